@@ -1,0 +1,29 @@
+#include "PixelPlane.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+PixelPlane::PixelPlane() : data_(static_cast<uint32_t*>(std::calloc(Elements, sizeof(uint32_t)))) {
+    if (!data_) throw std::bad_alloc();
+}
+
+PixelPlane::~PixelPlane() { std::free(data_); }
+
+void PixelPlane::MarkWritten(int width, int height) {
+    writtenWidth_ = std::max(writtenWidth_, std::min(std::max(width, 0), Side));
+    writtenHeight_ = std::max(writtenHeight_, std::min(std::max(height, 0), Side));
+}
+
+void PixelPlane::Clear() {
+    if (writtenHeight_ == Side) {
+        // Full-height columns are one contiguous run.
+        std::memset(data_, 0, static_cast<std::size_t>(writtenWidth_) * Side * sizeof(uint32_t));
+    } else {
+        for (int x = 0; x < writtenWidth_; ++x)
+            std::memset(Column(x), 0, static_cast<std::size_t>(writtenHeight_) * sizeof(uint32_t));
+    }
+    writtenWidth_ = 0;
+    writtenHeight_ = 0;
+}
