@@ -1,0 +1,227 @@
+#pragma once
+// The main window of Lumora. Its members are defined across the files named in the groups below, one
+// file per concern; every file works on the state declared here.
+
+#include <string>
+
+#include "Controls.h"
+#include "Forms.h"
+#include "LayoutRecords.h"
+#include "PixelPlane.h"
+
+class TBitBtn;
+class TBitmap;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TImage;
+class TLabel;
+class TOpenDialog;
+class TOpenPictureDialog;
+class TResizeControl;
+class TScrollBox;
+class TSpeedButton;
+class TStatusBar;
+class TStringList;
+class TStrings;
+
+// Title of the out-of-memory box and its text.
+extern const char* const kOutOfMemoryTitle;
+extern const char* const kOutOfMemoryText;
+
+class TForm1 : public TForm {
+  public:
+    explicit TForm1(TComponent* Owner);
+    ~TForm1() override;
+
+    // ---- Controls (the form resource) ----
+    TBitBtn* BitBtn1 = nullptr;   // "新規作成"
+    TBitBtn* BitBtn2 = nullptr;   // "写真選択"
+    TBitBtn* BitBtn9 = nullptr;   // "顔自動認識"
+    TBitBtn* BitBtn3 = nullptr;   // "シート作成"
+    TBitBtn* BitBtn16 = nullptr;  // "設定"
+    TBitBtn* BitBtn10 = nullptr;  // "スキップ"
+    TBitBtn* BitBtn11 = nullptr;  // "中断"
+    TBitBtn* BitBtn14 = nullptr;  // "終了(&C)"
+    TLabel* Label2 = nullptr;
+    TEdit* Edit3 = nullptr;          // save folder
+    TImage* Image4 = nullptr;        // background-colour swatch
+    TCheckBox* CheckBox4 = nullptr;  // "選択範囲/回転を保持する"
+    TCheckBox* CheckBox2 = nullptr;  // "シート保存時にフォルダを開く"
+    TCheckBox* CheckBox1 = nullptr;  // "シャープ処理を行う"
+    TCheckBox* CheckBox3 = nullptr;  // "自動連続処理を行う"
+    TCheckBox* CheckBox5 = nullptr;  // "背景色を指定"
+    TLabel* Label1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;  // zoom
+    TLabel* Label3 = nullptr;
+    TEdit* Edit4 = nullptr;  // rotation in degrees
+    TLabel* Label4 = nullptr;
+    TComboBox* ComboBox2 = nullptr;        // layout chooser
+    TSpeedButton* SpeedButton1 = nullptr;  // "頭部サイズ指定"
+    TBitBtn* BitBtn4 = nullptr;            // "左９０度回転"
+    TBitBtn* BitBtn6 = nullptr;            // "左0.1度回転"
+    TBitBtn* BitBtn7 = nullptr;            // "右0.1度回転"
+    TBitBtn* BitBtn5 = nullptr;            // "右９０度回転"
+    TBitBtn* BitBtn8 = nullptr;            // "回転リセット"
+    TScrollBox* ScrollBox1 = nullptr;
+    TImage* Image1 = nullptr;  // the view
+    TImage* Image2 = nullptr;  // head-size line overlay
+    TImage* Image3 = nullptr;  // crop-frame overlay
+    TStatusBar* StatusBar1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TOpenPictureDialog* OpenPictureDialog1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+
+    // ---- State of the window, in this order; public so that tests can read it ----
+    std::string PhotoPath;
+    int SubfolderCount = 0, FileCount = 0, JpegCount = 0;
+    bool MouseDragging = false;
+    int LineStartX = 0, LineStartY = 0;
+    int RotationTenths = 0;
+    int TiltTenths = 0;
+    int ZoomPercent = 0, PrevZoomPercent = 0;
+    int ViewSide = 0;
+    int PhotoLongSide = 0;
+    bool Busy = false;
+    bool StartingUp = false;
+    TStringList* BatchList = nullptr;
+    bool BatchMode = false;
+    int BatchIndex = 0;
+    int SlotCursor = 0;
+    int MaxSlotHeight = 0, MaxSlotWidth = 0;
+    int FrameMaxHeight = 0, FrameMaxWidth = 0;
+    int FrameAspectHeight = 0, FrameAspectWidth = 0;
+    int HaarTop = 0, HaarBottom = 0;
+    TBitmap* PhotoBitmap = nullptr;
+    TBitmap* SheetBitmap = nullptr;
+    TBitmap* WorkBitmap = nullptr;
+    TBitmap* RotatedBitmap = nullptr;
+    TBitmap* PristineBitmap = nullptr;
+    TBitmap* ViewBitmap = nullptr;
+    TBitmap* SquarePhotoBitmap = nullptr;
+    TBitmap* BackgroundBitmap = nullptr;
+    PixelPlane PixelBuffer;
+    PixelPlane ShrinkBuffer;
+    PAPAER_INFO PaperInfo[kPaperRecordCount];
+    LAYOUT_INFO LayoutInfo[kMaxSlots];
+    int OverlayRect[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    bool PickingBackColor = false;
+    bool AbortRequested = false;
+    std::string AppFolder;    // ends with "/"
+    std::string PhotoFolder;  // ends with "/"
+    std::string MessageTitle;
+
+    // ---- Unit1.cpp: start-up and state, small handlers ----
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void Dispatch(TMessage& Message) override;
+    void ResetWorkspace();
+    void SetWorkButtonsEnabled(bool On);
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn14Click(TObject* Sender);
+    void BitBtn16Click(TObject* Sender);
+    void Image3Click(TObject* Sender);
+    void Image3DblClick(TObject* Sender);
+    void CheckBox4Click(TObject* Sender);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ScrollBox1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Edit3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ComputeSlotLimits();
+    void ShowMemoryStatus();
+    // True when FormCreate got its work bitmaps; false after the out-of-memory path.
+    bool WorkBitmapsReady() const { return WorkBitmapsCreated; }
+
+    // ---- LayoutReading.cpp: layout-file reader and chooser ----
+    bool ReadLayoutFile(const std::string& Path);
+    int EndsWithBackslash(const std::string& Path);
+    int ListLayoutFiles(TStrings* List);
+    std::string SelectLayoutFile();
+    void LoadLayoutByDialog();
+    void ComboBox2Click(TObject* Sender);
+
+    // ---- WindowSizing.cpp ----
+    void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
+    void FormResize(TObject* Sender);
+
+    // ---- PhotoLoading.cpp: loading and JPEG output ----
+    int LoadPhotoFile(TObject* Sender, const std::string& Path);
+    int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
+    bool WriteJfifDensity(const std::string& Path, int Dpi);
+
+    // ---- PhotoIntake.cpp: photo dialog, drops, folder batches ----
+    void WMDropFiles(TMessage& Message);
+    void ScanDroppedFolders(TStrings* Names, TStrings* Output);
+    bool ScanFolder(const std::string& Folder, TStrings* Output);
+    void ListFolderEntries(const std::string& Folder, TStrings* List);
+    void BitBtn2Click(TObject* Sender);
+    void BitBtn10Click(TObject* Sender);
+    void BitBtn11Click(TObject* Sender);
+
+    // ---- MakeSheet.cpp: make-sheet command and batch flow ----
+    void BitBtn3Click(TObject* Sender);
+    int AddPhotoToSheet(TObject* Sender);
+
+    // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
+    void BitmapToPixelBuffer(TBitmap* Bitmap);
+    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height);
+    int SharpenBitmap(TBitmap* Bitmap);
+    int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
+
+    // ---- PhotoView.cpp: view, zoom, crop-frame placement ----
+    int OpenPhoto(const std::string& Path, bool Recentre);
+    int DrawPhotoToView(TBitmap* Source);
+    void SetupCropFrame(bool Recentre);
+    void ComboBox1Change(TObject* Sender);
+    void ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ResizeFrameMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image3MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- Rotation.cpp: rotation commands ----
+    void RotatePhoto(int AngleTenths);
+    void BitBtn4Click(TObject* Sender);
+    void BitBtn5Click(TObject* Sender);
+    void BitBtn6Click(TObject* Sender);
+    void BitBtn7Click(TObject* Sender);
+    void BitBtn8Click(TObject* Sender);
+
+    // ---- HeadLine.cpp: head-size line ----
+    void SpeedButton1Click(TObject* Sender);
+    void Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void BeginHeadLine(int X, int Y);
+    void TrackHeadLine(int X, int Y);
+    void FinishHeadLine(int X, int Y);
+
+    // ---- FaceDetection.cpp ----
+    void BitBtn9Click(TObject* Sender);
+    int DetectFaceWithRetry(TObject* Sender);
+    int DetectFace(TObject* Sender);
+    int AppendErrorLog(TObject* Sender, const std::string& Text);
+
+    // ---- FrameFitting.cpp: crop frame from the detected face, background colour ----
+    bool IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H);
+    int PhotoToViewPoint(int X, int Y);
+    int FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart, TBitmap* Bitmap);
+    void CheckBox5Click(TObject* Sender);
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- Composition.cpp ----
+    int ComposeSheet(TObject* Sender);
+
+    // ---- SheetOutput.cpp: captions, sheet files, preview ----
+    int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
+
+  private:
+    void BuildControls();
+    bool CreateWorkBitmaps();
+    void ReleaseWorkBitmaps();
+    bool WorkBitmapsCreated = false;
+};
+
+extern TForm1* Form1;
+extern TResizeControl* ResizeFrame;
