@@ -6,7 +6,7 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -14,7 +14,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A component is owned by another; an owner deletes what it owns, the last inserted first.
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -28,9 +28,12 @@ public:
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const { return FComponents.at(static_cast<size_t>(Index)); }
 
-private:
+  private:
     TComponent* FOwner = nullptr;
     std::string FName;
     int FTag = 0;
     std::vector<TComponent*> FComponents;
 };
+
+// String lists live in their own header; the class library has them in this unit.
+#include "StringList.h"

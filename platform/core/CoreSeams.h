@@ -1,0 +1,27 @@
+#pragma once
+// Test seams of the non-window half of the platform layer: shell opens are recorded instead of run,
+// and the program folder can be pointed elsewhere. Re-exported by TestSeams.h.
+
+#include <string>
+#include <vector>
+
+struct ShellOpenRecord {
+    std::string Operation;
+    std::string File;
+    std::string Parameters;
+    std::string Directory;
+    int ShowCmd = 0;
+};
+
+namespace CoreSeams {
+// While recording, ShellExecuteA appends to the record list and starts nothing.
+void RecordShellOpens(bool On);
+bool RecordingShellOpens();
+const std::vector<ShellOpenRecord>& ShellOpens();
+void ClearShellOpens();
+}  // namespace CoreSeams
+
+// Full path of the running program (from /proc/self/exe), or the override set for tests.
+std::string ProgramFilePath();
+// Empty text removes the override.
+void SetProgramFilePathForTests(const std::string& Path);

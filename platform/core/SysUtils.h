@@ -1,0 +1,109 @@
+#pragma once
+// Exceptions, number and text conversion, dates, and file and path helpers of the class library.
+// Paths use "/" as the folder separator.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+class Exception : public std::exception {
+  public:
+    explicit Exception(std::string Msg) : FMessage(std::move(Msg)) {}
+    const std::string& Message() const { return FMessage; }
+    void SetMessage(const std::string& Value) { FMessage = Value; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+  private:
+    std::string FMessage;
+};
+
+#define LUMORA_EXCEPTION(Name, Base) \
+    class Name : public Base {       \
+      public:                        \
+        using Base::Base;            \
+    };
+LUMORA_EXCEPTION(EConvertError, Exception)
+LUMORA_EXCEPTION(EOutOfMemory, Exception)
+LUMORA_EXCEPTION(EOutOfResources, Exception)
+LUMORA_EXCEPTION(EInOutError, Exception)
+LUMORA_EXCEPTION(EStreamError, Exception)
+LUMORA_EXCEPTION(EFOpenError, EStreamError)
+LUMORA_EXCEPTION(EFCreateError, EStreamError)
+LUMORA_EXCEPTION(EWriteError, EStreamError)
+LUMORA_EXCEPTION(EReadError, EStreamError)
+LUMORA_EXCEPTION(EStringListError, Exception)
+LUMORA_EXCEPTION(EInvalidGraphic, Exception)
+LUMORA_EXCEPTION(EInvalidGraphicOperation, Exception)
+LUMORA_EXCEPTION(EIniFileException, Exception)
+#undef LUMORA_EXCEPTION
+
+// ---- numbers and text
+
+std::string IntToStr(long long Value);
+std::string IntToHex(long long Value, int Digits);
+// Leading blanks, an optional sign, then decimal digits or hexadecimal after "$", "0x" or "0X";
+// nothing else, no trailing blanks, within 32 bits.
+bool TryStrToInt(const std::string& S, int& Value);
+// Throws EConvertError ("'abc' is not a valid integer value").
+int StrToInt(const std::string& S);
+int StrToIntDef(const std::string& S, int Default);
+// The class library's general format: 15 significant digits, no trailing zeros, "." as separator;
+// the exponent form ("1E-5", "1.5E-7", "1E15") for magnitudes below 0.0001 or of 1E15 and above.
+std::string FloatToStr(double Value);
+// Blanks around allowed; optional sign, digits with at most one ".", optional exponent "E"/"e" with sign.
+bool TryStrToFloat(const std::string& S, double& Value);
+double StrToFloat(const std::string& S);
+double StrToFloatDef(const std::string& S, double Default);
+std::string Trim(const std::string& S);
+std::string TrimLeft(const std::string& S);
+std::string TrimRight(const std::string& S);
+// ASCII letters only, as the class library's plain variants.
+std::string UpperCase(const std::string& S);
+std::string LowerCase(const std::string& S);
+// printf-style formatting with a fixed format string: outside text always goes in as an argument.
+std::string Format(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- dates: days since 1899-12-30, the fraction the time of day
+
+using TDateTime = double;
+TDateTime Now();
+TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int MilliSecond);
+// Short date, a blank, long time of the Japanese settings: "2026/12/14 9:05:07".
+std::string DateTimeToStr(TDateTime Value);
+std::string DateToStr(TDateTime Value);
+std::string TimeToStr(TDateTime Value);
+
+// ---- files and paths
+
+constexpr char PathDelim = '/';
+bool FileExists(const std::string& FileName);  // a folder does not count
+bool DirectoryExists(const std::string& Name);
+// Creates the folder with its missing parents; true when it exists afterwards.
+bool ForceDirectories(const std::string& Dir);
+bool CreateDir(const std::string& Dir);
+bool DeleteFile(const std::string& FileName);
+bool RenameFile(const std::string& OldName, const std::string& NewName);
+// Up to and including the last "/".
+std::string ExtractFilePath(const std::string& FileName);
+// Up to, not including, the last "/" (the root stays "/").
+std::string ExtractFileDir(const std::string& FileName);
+// After the last "/".
+std::string ExtractFileName(const std::string& FileName);
+// From the last "." of the name part, "" when none.
+std::string ExtractFileExt(const std::string& FileName);
+std::string ChangeFileExt(const std::string& FileName, const std::string& Extension);
+std::string IncludeTrailingPathDelimiter(const std::string& S);
+std::string ExcludeTrailingPathDelimiter(const std::string& S);
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& Dir);
+long long FileSizeOf(const std::string& FileName);  // -1 when it cannot be read
+
+// Whole-file reading; throws EFOpenError when the file cannot be opened or read.
+std::string ReadFileBytes(const std::string& FileName);
+// Writes Bytes to a temporary file in the target's folder and renames it over the target, so a failed
+// write never leaves a half-written file. Throws EFCreateError / EWriteError.
+void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
+void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size);
+// Appends text to a file, creating it; false on failure.
+bool AppendToFile(const std::string& FileName, const std::string& Bytes);
