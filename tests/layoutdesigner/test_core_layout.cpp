@@ -1,0 +1,192 @@
+// The checks of the calculation and the layout text it produces.
+#include <gtest/gtest.h>
+
+#include "LayoutCalculation.h"
+#include "support_inputs.h"
+
+using namespace designer;
+
+namespace {
+
+std::string FileText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The only text outside ASCII in the worked example is the font name.
+std::string AsCodePage932(std::string text) {
+    const std::string font = "ＭＳ 明朝";
+    const size_t at = text.find(font);
+    if (at != std::string::npos) text.replace(at, font.size(), "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9");
+    return text;
+}
+
+}  // namespace
+
+TEST(LayoutText, WorkedExampleMatchesTheFixtureByteForByte) {
+    const DesignerInputs in = WorkedExampleInputs();
+    ASSERT_EQ(FirstCheckMessages(in), "");
+    ASSERT_EQ(CrossCheckMessages(in), "");
+    const auto lines = LayoutLines(in);
+    EXPECT_EQ(lines.size(), 87u);
+    const std::string bytes = AsCodePage932(FileText(lines));
+    EXPECT_EQ(bytes.size(), 917u);
+    EXPECT_EQ(bytes, FixtureBytes("layout-worked-example.ini"));
+}
+
+TEST(LayoutText, OptionalPaperLinesStandInTheirPlace) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Check[4] = true;
+    in.Edit[16] = "/home/u/bg=1.jpg";
+    in.Check[6] = true;
+    in.Edit[14] = "";
+    in.Edit[15] = "4.5";
+    const auto lines = LayoutLines(in);
+    const std::vector<std::string> expected = {
+        "haar_bottom=7", "bg_img_name=/home/u/bg=1.jpg", "text=FILENAMELIST", "font=", "fontsize=53",
+        "[Layout0]"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 13), expected);
+    in.Check[6] = false;
+    in.Check[5] = true;
+    EXPECT_EQ(LayoutLines(in)[9], "text=FILENAME");
+}
+
+TEST(LayoutText, RawAndReadValues) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Edit[6] = "0300";
+    in.Edit[5] = "04";
+    in.Edit[3] = "abc";
+    const auto lines = LayoutLines(in);
+    EXPECT_EQ(lines[1], "dpi=0300");
+    EXPECT_EQ(lines[2], "width=1051");
+    EXPECT_EQ(lines[4], "photo_ct=4");
+    EXPECT_EQ(lines[6], "haar_top=0");
+}
+
+TEST(LayoutText, ChecksWorkOnMillimetresNotPixels) {
+    DesignerInputs in = StartInputs();
+    in.Edit[1] = "89";
+    in.Edit[2] = "127";
+    in.Edit[6] = "1";
+    in.Edit[5] = "1";
+    in.Edit[7] = in.Edit[8] = "3";
+    in.Edit[9] = in.Edit[10] = "2";
+    in.Edit[11] = in.Edit[12] = "1";
+    in.Slots = {{"10", "10", ""}};
+    ASSERT_EQ(FirstCheckMessages(in) + CrossCheckMessages(in), "");
+    const auto lines = LayoutLines(in);
+    const std::vector<std::string> slot = {"[Layout0]", "width=0", "height=0", "widthIn=0", "heightIn=0"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 13), slot);
+    EXPECT_EQ(lines[15], "hny=0");
+    EXPECT_EQ(lines[16], "bny=0");
+}
+
+TEST(LayoutText, SlotSectionsAndInputKeysFollowTheCount) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Edit[5] = "400";
+    in.Slots.assign(400, {"10", "10", ""});
+    const auto lines = LayoutLines(in);
+    ASSERT_EQ(lines.size(), 8 + 400 * 10 + 1 + 20 + 1200 + 6u);
+    EXPECT_EQ(lines[8 + 399 * 10], "[Layout399]");
+    EXPECT_EQ(lines[lines.size() - 7], "R[399]=");
+}
+
+TEST(RotationLine, Formats) {
+    const std::pair<const char*, const char*> decimal[] = {
+        {"90", "r=90"},         {"-1.5", "r=-1.5"}, {"0.25", "r=0.25"},     {"0.00001", "r=1E-5"},
+        {"1.5e-7", "r=1.5E-7"}, {"1e15", "r=1E15"}, {"0.0001", "r=0.0001"}, {"", "r=0"},
+        {"abc", "r=0"},         {"0", "r=0"},       {"-0", "r=0"},
+    };
+    for (const auto& c : decimal) EXPECT_EQ(RotationLine(c.first, false), c.second) << c.first;
+    const std::pair<const char*, const char*> integer[] = {
+        {"90", "r=90"}, {"-45", "r=-45"}, {"1.5", "r=0"}, {"abc", "r=0"}, {"", "r=0"}, {"0", "r=0"},
+    };
+    for (const auto& c : integer) EXPECT_EQ(RotationLine(c.first, true), c.second) << c.first;
+}
+
+TEST(FirstChecks, UntouchedWindow) {
+    EXPECT_EQ(FirstCheckMessages(StartInputs()),
+              "\n用紙幅が未定義です。\n用紙高さが未定義です。"
+              "\n写真サイズ幅（外枠）が未定義です。\n写真サイズ高さ（外枠）が未定義です。"
+              "\n写真サイズ幅（内枠）が未定義です。\n写真サイズ高さ（内枠）が未定義です。"
+              "\n頭上余白が未定義です。\n顎下余白が未定義です。"
+              "\n\n写真の中心位置情報に未定義があります。\n");
+}
+
+TEST(FirstChecks, CountsAndResolution) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Edit[5] = "401";
+    in.Slots.assign(400, {"10", "10", ""});
+    EXPECT_EQ(FirstCheckMessages(in),
+              "\n表示枚数は最大値400です。\n\n写真の中心位置情報に未定義があります。\n");
+    in.Slots.push_back({"10", "10", ""});
+    EXPECT_EQ(FirstCheckMessages(in), "\n表示枚数は最大値400です。");
+
+    in = WorkedExampleInputs();
+    in.Edit[13] = "0";
+    in.Edit[6] = "300.5";
+    EXPECT_EQ(FirstCheckMessages(in), "\n一人あたりの枚数が未定義です。\n解像度が未定義です。");
+    in.Edit[13] = "401";
+    in.Edit[6] = "300";
+    EXPECT_EQ(FirstCheckMessages(in), "\n一人あたりの枚数は最大値400です。");
+    in.Edit[13] = "5";  // more than the slot count: not checked here
+    in.Edit[5] = "";
+    EXPECT_EQ(FirstCheckMessages(in), "\n表示枚数が未定義です。");
+}
+
+TEST(FirstChecks, ModesDecideWhatIsUndefined) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Edit[1] = "89.5";
+    EXPECT_EQ(FirstCheckMessages(in), "");
+    in.Edit[1] = "-10";
+    EXPECT_EQ(FirstCheckMessages(in), "");
+    EXPECT_EQ(LayoutLines(in)[2], "width=-118");
+
+    in = WorkedExampleInputs();
+    in.Check[2] = true;
+    in.Edit[1] = "89.5";
+    in.Slots = {{"25", "31", ""}, {"63", "31", ""}, {"25", "0", ""}, {"63", "79", ""}};
+    EXPECT_EQ(FirstCheckMessages(in), "\n用紙幅が未定義です。\n\n写真の中心位置情報に未定義があります。\n");
+}
+
+TEST(FirstChecks, OptionsNeedTheirTexts) {
+    DesignerInputs in = WorkedExampleInputs();
+    in.Check[4] = in.Check[5] = true;
+    in.Edit[14] = in.Edit[15] = "";
+    EXPECT_EQ(FirstCheckMessages(in),
+              "\n背景画像ファイルが未設定です。\nフォント名が未設定です。\nフォントの高さが未定義です。");
+    in.Check[4] = in.Check[5] = false;
+    in.Check[6] = true;  // the name-list caption does not check the font
+    EXPECT_EQ(FirstCheckMessages(in), "");
+}
+
+TEST(CrossChecks, FailAtEquality) {
+    struct Case {
+        bool integerMode;
+        const char *outerW, *outerH, *innerW, *innerH, *head, *chin;
+        const char* messages;
+    };
+    const Case cases[] = {
+        {true, "32", "42", "30", "40", "20", "22", "\n写真の高さが頭上余白+顎下余白より小さい値です。"},
+        {true, "32", "42", "30", "40", "20", "21", ""},
+        {true, "30", "40", "30", "40", "5", "10",
+         "\n写真の幅(外枠)が内枠と同じかより小さい値です。\n写真の高さ(外枠)"
+         "が内枠と同じかより小さい値です。"},
+        {false, "30.9", "42", "30.1", "40", "5", "10", ""},
+        {false, "30.1", "42", "30.1", "40", "5", "10", "\n写真の幅(外枠)が内枠と同じかより小さい値です。"},
+        {true, "32", "42", "30", "40", "2000000000", "2000000000",
+         "\n写真の高さが頭上余白+顎下余白より小さい値です。"},
+    };
+    for (const Case& c : cases) {
+        DesignerInputs in = WorkedExampleInputs();
+        in.Check[2] = c.integerMode;
+        in.Edit[7] = c.outerW;
+        in.Edit[8] = c.outerH;
+        in.Edit[9] = c.innerW;
+        in.Edit[10] = c.innerH;
+        in.Edit[11] = c.head;
+        in.Edit[12] = c.chin;
+        EXPECT_EQ(CrossCheckMessages(in), c.messages) << c.outerW << " " << c.head << "+" << c.chin;
+    }
+}
