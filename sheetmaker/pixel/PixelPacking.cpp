@@ -1,0 +1,32 @@
+#include "PixelPacking.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows are packed in bands so that each column receives whole cache lines and each band touches every
+// column's page once.
+constexpr int BandRows = 32;
+
+}  // namespace
+
+void PackPixels(const ConstImageView& picture, PixelPlane& plane) {
+    const int w = picture.width, h = picture.height;
+    if (w <= 0 || h <= 0) return;
+    for (int y0 = 0; y0 < h; y0 += BandRows) {
+        const int rows = std::min(BandRows, h - y0);
+        const uint8_t* src[BandRows];
+        for (int k = 0; k < rows; ++k) src[k] = picture.Row(y0 + k);
+        for (int x = 0; x < w; ++x) {
+            uint32_t* dst = plane.Column(x) + y0;
+            for (int k = 0; k < rows; ++k) dst[k] = PackBgr(src[k] + 3 * x);
+        }
+    }
+    plane.MarkWritten(w, h);
+}
+
+void ClearAndPackPixels(const ConstImageView& picture, PixelPlane& plane) {
+    plane.Clear();
+    if (picture.width > PixelPlane::Side || picture.height > PixelPlane::Side) return;
+    PackPixels(picture, plane);
+}
