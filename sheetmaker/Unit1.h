@@ -172,6 +172,8 @@ class TForm1 : public TForm {
     int OpenPhoto(const std::string& Path, bool Recentre);
     int DrawPhotoToView(TBitmap* Source);
     void SetupCropFrame(bool Recentre);
+    // Gives ResizeFrame the size limits and bounds of the current view scale (aspect kept).
+    void ArmCropFrame();
     void ComboBox1Change(TObject* Sender);
     void ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
