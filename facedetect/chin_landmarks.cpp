@@ -1,0 +1,92 @@
+#include "chin_landmarks.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <dlib/image_processing/shape_predictor.h>
+#include <dlib/opencv/cv_image.h>
+#include <opencv2/core/persistence.hpp>
+
+#include "file_cache.h"
+
+namespace facedetect_lib {
+namespace {
+
+const char kModelTag[] = "landmark_model";
+
+// Points of dlib's 68-point model: 0..16 run along the jaw, 8 is its lowest point.
+constexpr unsigned long kChinPoint = 8;
+constexpr unsigned long kJawFirst = 6;
+constexpr unsigned long kJawLast = 10;
+
+FileCache<dlib::shape_predictor>& Cache() {
+    static FileCache<dlib::shape_predictor> cache;
+    return cache;
+}
+
+}  // namespace
+
+bool IsChinFile(const std::string& path) {
+    // A chin file is a few lines; a cascade is hundreds of kilobytes, so only its start is read.
+    std::ifstream in(path, std::ios::binary);
+    std::string start(4096, '\0');
+    in.read(&start[0], std::streamsize(start.size()));
+    start.resize(size_t(in.gcount()));
+    return start.find(std::string("<") + kModelTag + ">") != std::string::npos;
+}
+
+bool ReadChinFile(const std::string& path, std::string& modelPath) {
+    std::filesystem::path model;
+    try {
+        cv::FileStorage storage(path, cv::FileStorage::READ | cv::FileStorage::FORMAT_XML);
+        if (!storage.isOpened()) return false;
+        const cv::FileNode node = storage[kModelTag];
+        if (!node.isString()) return false;
+        model = node.string();
+    } catch (const cv::Exception&) {  // malformed XML
+        return false;
+    }
+    if (model.empty()) return false;
+    if (model.is_relative()) model = std::filesystem::path(path).parent_path() / model;
+    modelPath = model.string();
+    return true;
+}
+
+bool LoadLandmarkModel(const std::string& modelPath) {
+    return Cache().Refresh(modelPath, [](const std::string& file, dlib::shape_predictor& predictor) {
+        try {
+            dlib::deserialize(file) >> predictor;
+        } catch (const std::exception&) {  // not a model; garbage may also claim absurd sizes
+            return false;
+        }
+        return predictor.num_parts() == 68;
+    });
+}
+
+std::vector<cv::Rect> FindChin(const cv::Mat& grey, cv::Size minSize) {
+    const int width = grey.cols;
+    const int height = grey.rows;
+    if (width < minSize.width || height < minSize.height) return {};
+
+    // The face box is as large as the strip, with its middle on the strip's top edge.
+    const long top = -long(height / 2);
+    const dlib::rectangle face(0, top, width - 1, top + height - 1);
+    const dlib::cv_image<unsigned char> image(grey);
+    const dlib::full_object_detection shape = Cache().Object()(image, face);
+
+    const dlib::point chin = shape.part(kChinPoint);
+    if (chin.x() < 0 || chin.x() >= width || chin.y() < 0 || chin.y() >= height) return {};
+    long left = chin.x();
+    long right = chin.x();
+    for (unsigned long i = kJawFirst; i <= kJawLast; ++i) {
+        left = std::min(left, shape.part(i).x());
+        right = std::max(right, shape.part(i).x());
+    }
+    const int boxWidth = std::max(1, int(right - left));
+    const int boxHeight = std::max(1, height / 10);
+    // Centre on point 8 so that the caller's centre (top + height/2) lands on it exactly.
+    return {cv::Rect(int(chin.x()) - boxWidth / 2, int(chin.y()) - boxHeight / 2, boxWidth, boxHeight)};
+}
+
+}  // namespace facedetect_lib
