@@ -131,6 +131,8 @@ class TForm1 : public TForm {
     void ShowMemoryStatus();
     // True when FormCreate got its work bitmaps; false after the out-of-memory path.
     bool WorkBitmapsReady() const { return WorkBitmapsCreated; }
+    // Side of the work bitmaps when FormCreate makes them; a test raises it to make creation fail.
+    static int WorkBitmapSide;
 
     // ---- LayoutReading.cpp: layout-file reader and chooser ----
     bool ReadLayoutFile(const std::string& Path);
@@ -139,6 +141,8 @@ class TForm1 : public TForm {
     std::string SelectLayoutFile();
     void LoadLayoutByDialog();
     void ComboBox2Click(TObject* Sender);
+    // Why the last layout file read was refused; empty when it was taken over or not found.
+    std::string LayoutRefusal;
 
     // ---- WindowSizing.cpp ----
     void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);

@@ -40,7 +40,7 @@ class TForm2 : public TForm {
     TMemo* Memo1 = nullptr;           // memory report
 
     void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void BitBtn1Click(TObject* Sender);
     void BitBtn11Click(TObject* Sender);
     void CheckBox4Click(TObject* Sender);

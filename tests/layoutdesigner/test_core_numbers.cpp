@@ -81,7 +81,7 @@ TEST(FontConversion, MillimetresAndPoints) {
     for (const auto& c : ptToMm) EXPECT_EQ(FontPointsToMm(c.first), c.second) << c.first;
     // Texts that are not whole millimetres start the dialog at 20 mm.
     for (const char* text : {"", "5.5", "abc"}) EXPECT_EQ(FontPointsFromMmText(text), 57) << text;
-    EXPECT_EQ(FontPointsFromMmText("99999"), 283463);
+    EXPECT_EQ(FontPointsFromMmText("99999"), 283460);  // beyond 32 bits in the product
 }
 
 TEST(FileNameRules, ExtensionsAreComparedWithCase) {

@@ -1,0 +1,32 @@
+#pragma once
+// The small pictures on Lumora's buttons, drawn in code so that no image file has to ship.
+
+class TBitmap;
+
+enum class ButtonPicture {
+    NewWorkspace,
+    ChoosePhoto,
+    DetectFace,
+    MakeSheet,
+    Settings,
+    Skip,
+    Abort,
+    Exit,
+    HeadLine,
+    RotateLeft90,
+    RotateLeftFine,
+    RotateRightFine,
+    RotateRight90,
+    RotateReset,
+    LoadLayout,
+    Close,
+};
+
+// Side of every picture, in pixels.
+constexpr int kButtonPictureSide = 24;
+
+// Draws the picture on a fresh 24-bit bitmap of kButtonPictureSide pixels square. The background is
+// kButtonPictureKey, which is also the bottom-left pixel, so the bitmap is drawn transparent.
+void DrawButtonPicture(TBitmap* Bitmap, ButtonPicture Kind);
+
+constexpr int kButtonPictureKey = 0xFF00FF;  // magenta, 0x00BBGGRR

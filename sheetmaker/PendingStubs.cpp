@@ -1,0 +1,55 @@
+// Temporary stand-ins for main-window members whose real code has not landed yet. Each is weak, so the
+// real definition replaces it at link time; whoever lands a member deletes its stand-in here.
+
+#include "Messages.h"
+#include "Unit1.h"
+
+#define PENDING __attribute__((weak))
+
+// Drops: release the drop and do nothing else until photo intake is in.
+PENDING void TForm1::WMDropFiles(TMessage& Message) { DragFinish(reinterpret_cast<HDROP>(Message.WParam)); }
+PENDING void TForm1::ScanDroppedFolders(TStrings*, TStrings*) {}
+PENDING bool TForm1::ScanFolder(const std::string&, TStrings*) { return false; }
+PENDING void TForm1::ListFolderEntries(const std::string&, TStrings*) {}
+PENDING void TForm1::BitBtn10Click(TObject*) {}
+PENDING void TForm1::BitBtn11Click(TObject*) {}
+
+PENDING void TForm1::FormCanResize(TObject*, int&, int&, bool&) {}
+PENDING void TForm1::FormResize(TObject*) {}
+
+PENDING void TForm1::BitBtn3Click(TObject*) {}
+PENDING int TForm1::AddPhotoToSheet(TObject*) { return -1; }
+
+PENDING void TForm1::BitmapToPixelBuffer(TBitmap*) {}
+PENDING int TForm1::HighQualityShrink(TBitmap*, TBitmap*, int, int) { return -15; }
+PENDING int TForm1::SharpenBitmap(TBitmap*) { return 0; }
+PENDING int TForm1::RotateBitmapSmooth(TBitmap*, TBitmap*, double) { return -1; }
+
+PENDING void TForm1::RotatePhoto(int) {}
+PENDING void TForm1::BitBtn4Click(TObject*) {}
+PENDING void TForm1::BitBtn5Click(TObject*) {}
+PENDING void TForm1::BitBtn6Click(TObject*) {}
+PENDING void TForm1::BitBtn7Click(TObject*) {}
+PENDING void TForm1::BitBtn8Click(TObject*) {}
+
+PENDING void TForm1::SpeedButton1Click(TObject*) {}
+PENDING void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+PENDING void TForm1::Image2MouseMove(TObject*, TShiftState, int, int) {}
+PENDING void TForm1::Image2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+PENDING void TForm1::BeginHeadLine(int, int) {}
+PENDING void TForm1::TrackHeadLine(int, int) {}
+PENDING void TForm1::FinishHeadLine(int, int) {}
+
+PENDING void TForm1::BitBtn9Click(TObject*) {}
+PENDING int TForm1::DetectFaceWithRetry(TObject*) { return 0; }
+PENDING int TForm1::DetectFace(TObject*) { return -1; }
+PENDING int TForm1::AppendErrorLog(TObject*, const std::string&) { return -2; }
+
+PENDING bool TForm1::IsFaceFrameValid(TObject*, int, int, int, int, int, int) { return false; }
+PENDING int TForm1::PhotoToViewPoint(int, int) { return 0; }
+PENDING int TForm1::FindHeadTopByBackground(TObject*, int, int, int YStart, TBitmap*) { return YStart; }
+PENDING void TForm1::CheckBox5Click(TObject*) {}
+PENDING void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+PENDING int TForm1::ComposeSheet(TObject*) { return -1; }
+PENDING int TForm1::DrawCaption(int, int, const std::string&, int) { return 0; }
