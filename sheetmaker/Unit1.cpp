@@ -10,6 +10,7 @@
 #include "ComCtrls.h"
 #include "CoreSeams.h"
 #include "Dialogs.h"
+#include "FormBuilding.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -32,20 +33,9 @@ namespace {
 
 const char* const kProductName = "Pelmora";
 
-template <typename T>
-T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TBitBtn* MakeBitBtn(TForm1* form, int left, int top, int width, int height, const char* caption,
                     ButtonPicture picture) {
-    TBitBtn* button = Place<TBitBtn>(form, form, left, top, width, height);
-    button->SetCaption(caption);
-    DrawButtonPicture(button->Glyph(), picture);
-    return button;
+    return ::MakeBitBtn(form, form, left, top, width, height, caption, picture);
 }
 
 TCheckBox* MakeCheckBox(TForm1* form, int left, int top, int width, const char* caption) {
@@ -55,12 +45,7 @@ TCheckBox* MakeCheckBox(TForm1* form, int left, int top, int width, const char* 
 }
 
 TLabel* MakeLabel(TForm1* form, int left, int top, const char* caption) {
-    TLabel* label = new TLabel(form);
-    label->SetParent(form);
-    label->SetLeft(left);
-    label->SetTop(top);
-    label->SetCaption(caption);
-    return label;
+    return ::MakeLabel(form, form, left, top, caption);
 }
 
 }  // namespace
@@ -91,9 +76,7 @@ TForm1::~TForm1() {
 void TForm1::BuildControls() {
     SetPosition(poScreenCenter);
     SetBounds(Left(), Top(), 1024, 724);
-    Font()->SetName("ＭＳ Ｐゴシック");
-    Font()->SetHeight(-12);
-    Font()->SetCharset(SHIFTJIS_CHARSET);
+    UseProgramFont(this);
 
     BitBtn1 = MakeBitBtn(this, 0, 0, 89, 41, "新規作成", ButtonPicture::NewWorkspace);
     BitBtn2 = MakeBitBtn(this, 88, 0, 89, 41, "写真選択", ButtonPicture::ChoosePhoto);

@@ -7,6 +7,7 @@
 #include "ButtonPictures.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
+#include "FormBuilding.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -22,15 +23,6 @@ constexpr int kTrackBarWidth = 169;
 constexpr int kTrackBarHeight = 25;
 constexpr int kLabelHeight = 12;
 
-TLabel* MakeLabel(TForm* form, int left, int top, const std::string& caption) {
-    TLabel* label = new TLabel(form);
-    label->SetParent(form);
-    label->SetLeft(left);
-    label->SetTop(top);
-    label->SetCaption(caption);
-    return label;
-}
-
 }  // namespace
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
@@ -39,9 +31,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     SetPosition(poScreenCenter);
     SetClientWidth(572);
     SetClientHeight(662);
-    Font()->SetName("ＭＳ Ｐゴシック");
-    Font()->SetHeight(-12);
-    Font()->SetCharset(SHIFTJIS_CHARSET);
+    UseProgramFont(this);
 
     struct BoxDesign {
         TCheckBox** box;
@@ -67,9 +57,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
         {&CheckBox6, 8, 376, 129, "認識結果画像を保存", true},
     };
     for (const BoxDesign& d : boxes) {
-        TCheckBox* box = new TCheckBox(this);
-        box->SetParent(this);
-        box->SetBounds(d.left, d.top, d.width, 17);
+        TCheckBox* box = Place<TCheckBox>(this, this, d.left, d.top, d.width, 17);
         box->SetCaption(d.caption);
         // The design state is set before the handler is attached, so nothing is checked at start.
         box->SetChecked(d.checked);
@@ -92,29 +80,19 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     static const char* const kFaceScale[] = {"100", "1000"};
     AddTrackBar(TrackBar6, 309, 344, kFaceCaption, 1, kFaceScale, 2, 100, 1000, 200, 1, 100);
 
-    Memo1 = new TMemo(this);
-    Memo1->SetParent(this);
-    Memo1->SetBounds(16, 408, 481, 177);
+    Memo1 = Place<TMemo>(this, this, 16, 408, 481, 177);
     Memo1->SetReadOnly(true);
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetWordWrap(false);
     Memo1->Font()->SetName("ＭＳ ゴシック");
     Memo1->Font()->SetHeight(-12);
 
-    BitBtn1 = new TBitBtn(this);
-    BitBtn1->SetParent(this);
-    BitBtn1->SetBounds(112, 0, 145, 41);
-    BitBtn1->SetCaption("レイアウト読み込み");
+    BitBtn1 = MakeBitBtn(this, this, 112, 0, 145, 41, "レイアウト読み込み", ButtonPicture::LoadLayout);
     BitBtn1->SetDefault(true);
-    DrawButtonPicture(BitBtn1->Glyph(), ButtonPicture::LoadLayout);
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
 
-    BitBtn11 = new TBitBtn(this);
-    BitBtn11->SetParent(this);
-    BitBtn11->SetBounds(454, 0, 107, 65);
-    BitBtn11->SetCaption("閉じる");
+    BitBtn11 = MakeBitBtn(this, this, 454, 0, 107, 65, "閉じる", ButtonPicture::Close);
     BitBtn11->SetLayout(blGlyphTop);
-    DrawButtonPicture(BitBtn11->Glyph(), ButtonPicture::Close);
     BitBtn11->OnClick = [this](TObject* s) { BitBtn11Click(s); };
 
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -128,9 +106,7 @@ TForm2::~TForm2() {
 void TForm2::AddTrackBar(TTrackBar*& Bar, int Left, int Top, const char* const* Captions, int CaptionCount,
                          const char* const* Scale, int ScaleCount, int Min, int Max, int Position,
                          int PageSize, int Frequency) {
-    Bar = new TTrackBar(this);
-    Bar->SetParent(this);
-    Bar->SetBounds(Left, Top, kTrackBarWidth, kTrackBarHeight);
+    Bar = Place<TTrackBar>(this, this, Left, Top, kTrackBarWidth, kTrackBarHeight);
     Bar->SetMin(Min);
     Bar->SetMax(Max);
     Bar->SetPosition(Position);
@@ -141,7 +117,7 @@ void TForm2::AddTrackBar(TTrackBar*& Bar, int Left, int Top, const char* const* 
     // Caption lines right-aligned against the bar's left edge, centred on it as a block.
     const int blockTop = Top + (kTrackBarHeight - CaptionCount * (kLabelHeight + 2)) / 2;
     for (int i = 0; i < CaptionCount; ++i) {
-        TLabel* label = MakeLabel(this, 0, blockTop + i * (kLabelHeight + 2), Captions[i]);
+        TLabel* label = MakeLabel(this, this, 0, blockTop + i * (kLabelHeight + 2), Captions[i]);
         label->SetLeft(Left - 6 - label->Width());
     }
     // Scale texts under the bar: the first at its left end, the last at its right end, any middle one
@@ -149,7 +125,7 @@ void TForm2::AddTrackBar(TTrackBar*& Bar, int Left, int Top, const char* const* 
     const int scaleTop = Top + kTrackBarHeight + 1;
     const int inset = 10;  // the thumb's half width: the ends of the scale sit under its centre
     for (int i = 0; i < ScaleCount; ++i) {
-        TLabel* label = MakeLabel(this, 0, scaleTop, Scale[i]);
+        TLabel* label = MakeLabel(this, this, 0, scaleTop, Scale[i]);
         const int centre = Left + inset + (kTrackBarWidth - 2 * inset) * i / (ScaleCount - 1);
         label->SetLeft(centre - label->Width() / 2);
     }

@@ -4,6 +4,7 @@
 
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
+#include "FormBuilding.h"
 
 TForm3* Form3 = nullptr;
 
@@ -13,16 +14,10 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     SetPosition(poScreenCenter);
     SetClientWidth(566);
     SetClientHeight(719);
-    Font()->SetName("ＭＳ Ｐゴシック");
-    Font()->SetHeight(-12);
-    Font()->SetCharset(SHIFTJIS_CHARSET);
+    UseProgramFont(this);
 
-    ScrollBox1 = new TScrollBox(this);
-    ScrollBox1->SetParent(this);
-    ScrollBox1->SetBounds(8, 0, 545, 705);
-    Image1 = new TImage(this);
-    Image1->SetParent(ScrollBox1);
-    Image1->SetBounds(0, 0, 544, 712);
+    ScrollBox1 = Place<TScrollBox>(this, this, 8, 0, 545, 705);
+    Image1 = Place<TImage>(this, ScrollBox1, 0, 0, 544, 712);
 
     OnShow = [this](TObject* s) { FormShow(s); };
 }
