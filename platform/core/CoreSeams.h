@@ -19,6 +19,8 @@ void RecordShellOpens(bool On);
 bool RecordingShellOpens();
 const std::vector<ShellOpenRecord>& ShellOpens();
 void ClearShellOpens();
+// Used by ShellExecuteA while recording.
+void AddShellOpen(const ShellOpenRecord& Record);
 }  // namespace CoreSeams
 
 // Full path of the running program (from /proc/self/exe), or the override set for tests.

@@ -1,0 +1,443 @@
+#include "SysUtils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+// ---- numbers and text
+
+std::string IntToStr(long long Value) { return std::to_string(Value); }
+
+std::string IntToHex(long long Value, int Digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llX", Digits < 0 ? 0 : (Digits > 16 ? 16 : Digits),
+                  static_cast<unsigned long long>(Value));
+    return buf;
+}
+
+bool TryStrToInt(const std::string& S, int& Value) {
+    size_t i = 0;
+    const size_t n = S.size();
+    while (i < n && S[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (S[i] == '+' || S[i] == '-')) {
+        negative = S[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && S[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && S[i] == '0' && (S[i + 1] == 'x' || S[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n) return false;
+    unsigned long long v = 0;
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(S[i]);
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        if (v > 0xFFFFFFFFULL) return false;
+    }
+    long long result;
+    if (base == 16) {
+        // Hexadecimal covers the whole 32 bits: $FFFFFFFF is -1.
+        result = static_cast<int32_t>(static_cast<uint32_t>(v));
+    } else {
+        if (v > (negative ? 2147483648ULL : 2147483647ULL)) return false;
+        result = static_cast<long long>(v);
+    }
+    if (negative) result = -result;
+    Value = static_cast<int>(static_cast<int32_t>(result));
+    return true;
+}
+
+int StrToInt(const std::string& S) {
+    int v;
+    if (!TryStrToInt(S, v)) throw EConvertError(Format("'%s' is not a valid integer value", S.c_str()));
+    return v;
+}
+
+int StrToIntDef(const std::string& S, int Default) {
+    int v;
+    return TryStrToInt(S, v) ? v : Default;
+}
+
+std::string FloatToStr(double Value) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+    if (Value == 0) return "0";
+    // 15 significant digits, then the class library's choice between fixed and exponent form.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, 14);
+    std::string sci(buf, res.ptr);
+    const size_t epos = sci.find('e');
+    const int exponent = std::atoi(sci.c_str() + epos + 1);
+    std::string digits;
+    for (size_t k = 0; k < epos; ++k)
+        if (sci[k] != '.') digits += sci[k];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = Value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+    } else if (exponent >= 0) {
+        const size_t intDigits = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits + std::string(intDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+        }
+    } else {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    return out;
+}
+
+bool TryStrToFloat(const std::string& S, double& Value) {
+    size_t b = 0, e = S.size();
+    while (b < e && S[b] == ' ') ++b;
+    while (e > b && S[e - 1] == ' ') --e;
+    // Check the form first; from_chars then reads it independently of the process locale.
+    size_t i = b;
+    bool negative = false;
+    if (i < e && (S[i] == '+' || S[i] == '-')) negative = S[i++] == '-';
+    const size_t numberStart = i;
+    size_t digits = 0;
+    while (i < e && S[i] >= '0' && S[i] <= '9') ++i, ++digits;
+    if (i < e && S[i] == '.') {
+        ++i;
+        while (i < e && S[i] >= '0' && S[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < e && (S[i] == 'e' || S[i] == 'E')) {
+        ++i;
+        if (i < e && (S[i] == '+' || S[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < e && S[i] >= '0' && S[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != e) return false;
+    std::string number = S.substr(numberStart, e - numberStart);
+    // from_chars takes no exponent sign "+" issue, but it does not take a lone leading "." either.
+    if (number[0] == '.') number.insert(number.begin(), '0');
+    double v = 0;
+    auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Overflow is no number; underflow reads as 0.
+        const size_t ePos = number.find_first_of("eE");
+        if (ePos == std::string::npos || number[ePos + 1] != '-') return false;
+        v = 0;
+    } else if (res.ec != std::errc() || res.ptr != number.data() + number.size()) {
+        return false;
+    }
+    Value = negative ? -v : v;
+    return true;
+}
+
+double StrToFloat(const std::string& S) {
+    double v;
+    if (!TryStrToFloat(S, v))
+        throw EConvertError(Format("'%s' is not a valid floating point value", S.c_str()));
+    return v;
+}
+
+double StrToFloatDef(const std::string& S, double Default) {
+    double v;
+    return TryStrToFloat(S, v) ? v : Default;
+}
+
+static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string TrimLeft(const std::string& S) {
+    size_t b = 0;
+    while (b < S.size() && IsTrimmed(S[b])) ++b;
+    return S.substr(b);
+}
+
+std::string TrimRight(const std::string& S) {
+    size_t e = S.size();
+    while (e > 0 && IsTrimmed(S[e - 1])) --e;
+    return S.substr(0, e);
+}
+
+std::string Trim(const std::string& S) { return TrimLeft(TrimRight(S)); }
+
+std::string UpperCase(const std::string& S) {
+    std::string r = S;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+std::string LowerCase(const std::string& S) {
+    std::string r = S;
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+std::string Format(const char* Fmt, ...) {
+    va_list args;
+    va_start(args, Fmt);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, Fmt, args);
+    va_end(args);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(&out[0], out.size(), Fmt, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
+}
+
+// ---- dates
+
+namespace {
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+long long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, int& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+constexpr long long DaysFrom1899To1970 = 25569;
+
+struct DateParts {
+    int Year, Month, Day, Hour, Minute, Second;
+};
+
+DateParts Decode(TDateTime Value) {
+    // Whole seconds, rounded, so 9:05:06.9999 shows as 9:05:07.
+    const long long totalSeconds = static_cast<long long>(std::floor(Value * 86400.0 + 0.5));
+    long long days = totalSeconds / 86400;
+    long long secs = totalSeconds % 86400;
+    if (secs < 0) secs += 86400, --days;
+    DateParts p{};
+    CivilFromDays(days - DaysFrom1899To1970, p.Year, p.Month, p.Day);
+    p.Hour = static_cast<int>(secs / 3600);
+    p.Minute = static_cast<int>(secs / 60 % 60);
+    p.Second = static_cast<int>(secs % 60);
+    return p;
+}
+}  // namespace
+
+TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int MilliSecond) {
+    const double days = static_cast<double>(DaysFromCivil(Year, Month, Day) + DaysFrom1899To1970);
+    return days + (Hour * 3600000.0 + Minute * 60000.0 + Second * 1000.0 + MilliSecond) / 86400000.0;
+}
+
+TDateTime Now() {
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    const time_t t = tv.tv_sec;
+    struct tm local;
+    localtime_r(&t, &local);
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec, static_cast<int>(tv.tv_usec / 1000));
+}
+
+std::string DateToStr(TDateTime Value) {
+    const DateParts p = Decode(Value);
+    return Format("%04d/%02d/%02d", p.Year, p.Month, p.Day);
+}
+
+std::string TimeToStr(TDateTime Value) {
+    const DateParts p = Decode(Value);
+    return Format("%d:%02d:%02d", p.Hour, p.Minute, p.Second);
+}
+
+std::string DateTimeToStr(TDateTime Value) { return DateToStr(Value) + " " + TimeToStr(Value); }
+
+// ---- files and paths
+
+bool FileExists(const std::string& FileName) {
+    struct stat st;
+    return !FileName.empty() && stat(FileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& Name) {
+    struct stat st;
+    return !Name.empty() && stat(Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const std::string& Dir) { return !Dir.empty() && mkdir(Dir.c_str(), 0777) == 0; }
+
+bool ForceDirectories(const std::string& Dir) {
+    const std::string d = ExcludeTrailingPathDelimiter(Dir);
+    if (d.empty()) return false;
+    if (DirectoryExists(d)) return true;
+    const std::string parent = ExtractFileDir(d);
+    if (!parent.empty() && parent != d && !ForceDirectories(parent)) return false;
+    return CreateDir(d) || DirectoryExists(d);
+}
+
+bool DeleteFile(const std::string& FileName) { return std::remove(FileName.c_str()) == 0; }
+
+bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    // Like the class library: an existing target is not replaced.
+    if (FileExists(NewName) || DirectoryExists(NewName)) return false;
+    return std::rename(OldName.c_str(), NewName.c_str()) == 0;
+}
+
+std::string ExtractFilePath(const std::string& FileName) {
+    const size_t p = FileName.rfind(PathDelim);
+    return p == std::string::npos ? std::string() : FileName.substr(0, p + 1);
+}
+
+std::string ExtractFileDir(const std::string& FileName) {
+    const size_t p = FileName.rfind(PathDelim);
+    if (p == std::string::npos) return std::string();
+    return p == 0 ? std::string("/") : FileName.substr(0, p);
+}
+
+std::string ExtractFileName(const std::string& FileName) {
+    const size_t p = FileName.rfind(PathDelim);
+    return p == std::string::npos ? FileName : FileName.substr(p + 1);
+}
+
+std::string ExtractFileExt(const std::string& FileName) {
+    const std::string name = ExtractFileName(FileName);
+    const size_t p = name.rfind('.');
+    return p == std::string::npos ? std::string() : name.substr(p);
+}
+
+std::string ChangeFileExt(const std::string& FileName, const std::string& Extension) {
+    const size_t slash = FileName.rfind(PathDelim);
+    const size_t dot = FileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileName + Extension;
+    return FileName.substr(0, dot) + Extension;
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string& S) {
+    return (!S.empty() && S.back() == PathDelim) ? S : S + PathDelim;
+}
+
+std::string ExcludeTrailingPathDelimiter(const std::string& S) {
+    if (S.size() > 1 && S.back() == PathDelim) return S.substr(0, S.size() - 1);
+    return S;
+}
+
+std::string GetCurrentDir() {
+    std::vector<char> buf(4096);
+    while (!getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return std::string();
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+bool SetCurrentDir(const std::string& Dir) { return !Dir.empty() && chdir(Dir.c_str()) == 0; }
+
+long long FileSizeOf(const std::string& FileName) {
+    struct stat st;
+    if (stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+std::string ReadFileBytes(const std::string& FileName) {
+    const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        throw EFOpenError(Format("Cannot open file \"%s\".", FileName.c_str()));
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            throw EReadError(Format("Cannot read file \"%s\".", FileName.c_str()));
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
+}
+
+void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
+    WriteFileAtomic(FileName, reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size());
+}
+
+void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+    if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
+        throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
+    std::string temp = ExtractFilePath(FileName) + "." + ExtractFileName(FileName) + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
+    // mkstemp makes the file private; give it the mode a plainly created file would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    bool ok = true;
+    while (done < Size) {
+        const ssize_t n = write(fd, Data + done, Size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) ok = false;
+    if (ok && std::rename(name.data(), FileName.c_str()) != 0) ok = false;
+    if (!ok) {
+        const int err = errno;
+        unlink(name.data());
+        throw EWriteError(Format("Cannot write file \"%s\". %s", FileName.c_str(), std::strerror(err)));
+    }
+}
+
+bool AppendToFile(const std::string& FileName, const std::string& Bytes) {
+    std::FILE* f = std::fopen(FileName.c_str(), "ab");
+    if (!f) return false;
+    const bool ok = std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
