@@ -224,7 +224,6 @@ void TForm2::CreateCommandControls() {
     Memo1->SetParent(this);
     Memo1->SetBounds(511, 168, 391, 618);
     Memo1->SetScrollBars(ssVertical);
-    Memo1->SetWordWrap(false);
 }
 
 void TForm2::BindEvents() {

@@ -38,8 +38,16 @@ designer::DesignerInputs WorkedExampleInputs() {
 }
 
 std::string FixtureBytes(const std::string& name) {
-    std::ifstream file(std::string(LUMORA_FIXTURE_DIR) + "/" + name, std::ios::binary);
+    return FileBytes(std::string(LUMORA_FIXTURE_DIR) + "/" + name);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }

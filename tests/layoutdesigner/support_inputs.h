@@ -13,3 +13,7 @@ designer::DesignerInputs WorkedExampleInputs();
 
 // Bytes of a file in the fixture folder.
 std::string FixtureBytes(const std::string& name);
+
+// Bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
