@@ -1,0 +1,205 @@
+// Bad input gets a negative status and no rectangles; nothing escapes the library and the process goes on.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "support_library.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Offset of the first frame header (FF C0 or FF C2) of a JPEG file.
+size_t FrameHeader(const Bytes& jpeg) {
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) return i;
+    return 0;
+}
+
+Bytes Astronaut() { return ReadFile(FixtureFile("astronaut.jpg")); }
+
+// The astronaut's file with the frame header claiming another size; the file stays complete.
+Bytes AstronautClaiming(int width, int height) {
+    Bytes jpeg = Astronaut();
+    const size_t sof = FrameHeader(jpeg);
+    jpeg[sof + 5] = height >> 8;
+    jpeg[sof + 6] = height & 0xFF;
+    jpeg[sof + 7] = width >> 8;
+    jpeg[sof + 8] = width & 0xFF;
+    return jpeg;
+}
+
+Bytes PngClaiming(unsigned width, unsigned height) {
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (unsigned value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back((value >> shift) & 0xFF);
+    png.insert(png.end(), {8, 0, 0, 0, 0, 0, 0, 0, 0});  // depth, colour type, ..., CRC
+    return png;
+}
+
+struct BadCase {
+    const char* what;
+    int status;
+    // Prepares the folder and returns the image and cascade names to pass.
+    std::function<std::pair<std::string, std::string>(const TempFolder&)> make;
+};
+
+std::pair<std::string, std::string> WithFaceCascade(const std::string& image) {
+    return {image, kFaceCascade};
+}
+
+std::pair<std::string, std::string> ImageBytes(const TempFolder& t, const Bytes& bytes) {
+    WriteFile(t.File("image"), bytes);
+    return WithFaceCascade(t.File("image"));
+}
+
+std::pair<std::string, std::string> ChinFileNaming(const TempFolder& t, const std::string& model) {
+    WriteFile(t.File("strip.jpg"), Astronaut());
+    WriteText(t.File("ago.xml"), "<?xml version=\"1.0\"?>\n<opencv_storage>\n<landmark_model>" + model +
+                                     "</landmark_model>\n</opencv_storage>\n");
+    return {t.File("strip.jpg"), t.File("ago.xml")};
+}
+
+const BadCase kBadCases[] = {
+    {"missing image", -2, [](const TempFolder& t) { return WithFaceCascade(t.File("none.jpg")); }},
+    {"folder as image", -2, [](const TempFolder& t) { return WithFaceCascade(t.File("")); }},
+    {"empty file", -3, [](const TempFolder& t) { return ImageBytes(t, {}); }},
+    {"text file", -3,
+     [](const TempFolder& t) {
+         const std::string text = "hello, not a picture\n";
+         return ImageBytes(t, Bytes(text.begin(), text.end()));
+     }},
+    {"JPEG signature only", -3,
+     [](const TempFolder& t) {
+         return ImageBytes(t, {0xFF, 0xD8, 0xFF});
+     }},
+    {"JPEG cut in half", -3,
+     [](const TempFolder& t) {
+         Bytes jpeg = Astronaut();
+         jpeg.resize(jpeg.size() / 2);
+         return ImageBytes(t, jpeg);
+     }},
+    {"JPEG of an unsupported precision", -3,
+     [](const TempFolder& t) {
+         Bytes jpeg = Astronaut();
+         jpeg[FrameHeader(jpeg) + 4] = 7;
+         return ImageBytes(t, jpeg);
+     }},
+    {"JPEG claiming 0 x 512", -3,
+     [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(0, 512)); }},
+    {"PNG cut in half", -3,
+     [](const TempFolder& t) {
+         Bytes png;
+         cv::imencode(".png", cv::imread(FixtureFile("astronaut.jpg")), png);
+         png.resize(png.size() / 2);
+         return ImageBytes(t, png);
+     }},
+    {"PNG header only", -3, [](const TempFolder& t) { return ImageBytes(t, PngClaiming(512, 512)); }},
+    {"JPEG claiming 10000 x 10000", -4,
+     [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(10000, 10000)); }},
+    {"JPEG claiming 65535 x 65535", -4,
+     [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(65535, 65535)); }},
+    {"PNG claiming 20000 x 5000", -4,
+     [](const TempFolder& t) { return ImageBytes(t, PngClaiming(20000, 5000)); }},
+    {"missing cascade", -5,
+     [](const TempFolder& t) { return std::make_pair(FixtureFile("astronaut.jpg"), t.File("none.xml")); }},
+    {"text file as cascade", -5,
+     [](const TempFolder& t) {
+         WriteText(t.File("cascade.xml"), "not a cascade\n");
+         return std::make_pair(FixtureFile("astronaut.jpg"), t.File("cascade.xml"));
+     }},
+    {"malformed XML as cascade", -5,
+     [](const TempFolder& t) {
+         WriteText(t.File("cascade.xml"),
+                   "<?xml version=\"1.0\"?>\n<opencv_storage>\n<cascade>\n<stageType>");
+         return std::make_pair(FixtureFile("astronaut.jpg"), t.File("cascade.xml"));
+     }},
+    {"photo as cascade", -5,
+     [](const TempFolder&) {
+         return std::make_pair(FixtureFile("astronaut.jpg"), FixtureFile("astronaut.jpg"));
+     }},
+    {"chin file naming no model", -5,
+     [](const TempFolder& t) {
+         WriteText(t.File("ago.xml"), "<opencv_storage><landmark_model></landmark_model></opencv_storage>\n");
+         return std::make_pair(FixtureFile("astronaut.jpg"), t.File("ago.xml"));
+     }},
+    {"chin file naming a missing model", -6,
+     [](const TempFolder& t) { return ChinFileNaming(t, "none.dat"); }},
+    {"chin file naming a photo as model", -6,
+     [](const TempFolder& t) { return ChinFileNaming(t, FixtureFile("astronaut.jpg")); }},
+    {"chin file naming a text as model", -6,
+     [](const TempFolder& t) {
+         WriteText(t.File("model.dat"), std::string(100000, 'x'));
+         return ChinFileNaming(t, "model.dat");
+     }},
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
+
+class FaceLibBadInputTest : public FaceLibraryTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(FaceLibBadInputTest, FailsWithItsStatusAndNoRectangles) {
+    TempFolder temp;
+    const auto [image, cascade] = GetParam().make(temp);
+    // A good search first, so that the failure must also drop the rectangles kept from it.
+    lib.setMinSize(50, 50);
+    ASSERT_EQ(0, lib.facedetect(FixtureFile("astronaut.jpg").c_str(), 0, kFaceCascade, 0, 3));
+
+    EXPECT_EQ(GetParam().status, lib.facedetect(image.c_str(), 0, cascade.c_str(), 0, 3));
+    EXPECT_EQ(0, lib.getRect(-1, -1));
+    EXPECT_EQ(0, lib.getRect(2, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaceLibBadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+using FaceLibArgumentsTest = FaceLibraryTest;
+
+TEST_F(FaceLibArgumentsTest, BadArgumentsGiveMinusOne) {
+    const std::string photo = FixtureFile("astronaut.jpg");
+    struct Call {
+        const char* image;
+        unsigned char flag;
+        const char* cascade;
+        int mode;
+        int minNeighbours;
+    } calls[] = {
+        {nullptr, 0, kFaceCascade, 0, 3},
+        {photo.c_str(), 0, nullptr, 0, 3},
+        {"", 0, kFaceCascade, 0, 3},
+        {photo.c_str(), 0, "", 0, 3},
+        {photo.c_str(), 1, kFaceCascade, 0, 3},
+        {photo.c_str(), 0, kFaceCascade, 2, 3},
+        {photo.c_str(), 0, kFaceCascade, -1, 3},
+        {photo.c_str(), 0, kFaceCascade, 0, -1},
+    };
+    for (const Call& c : calls) {
+        EXPECT_EQ(-1, lib.facedetect(c.image, c.flag, c.cascade, c.mode, c.minNeighbours));
+        EXPECT_EQ(0, lib.getRect(-1, -1));
+    }
+    // Negative minimum sizes count as no limit.
+    lib.setMinSize(-5, -5);
+    EXPECT_EQ(0, lib.facedetect(photo.c_str(), 0, kFaceCascade, 0, 3));
+}
+
+}  // namespace
