@@ -33,44 +33,57 @@ SpanWeights AreaSpan(int index, int sourceLength, int targetLength) {
 
 namespace {
 
-// All spans of one axis, flattened.
+// All spans of one axis as runs of a fixed number of taps: short spans are padded with weight 0 so the
+// inner loops have a fixed trip count.
 struct Axis {
-    std::vector<int> first, count, offset;
-    std::vector<uint32_t> weights, sum;
-    uint32_t maxSum = 0;
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<uint32_t> weights;  // taps per target index
     std::vector<double> inverseSum;
+    uint32_t maxSum = 0;
 
     Axis(int sourceLength, int targetLength) {
+        std::vector<SpanWeights> spans;
         for (int t = 0; t < targetLength; ++t) {
-            const SpanWeights span = AreaSpan(t, sourceLength, targetLength);
+            spans.push_back(AreaSpan(t, sourceLength, targetLength));
+            taps = std::max(taps, static_cast<int>(spans.back().weights.size()));
+        }
+        for (const SpanWeights& span : spans) {
             first.push_back(span.first);
-            count.push_back(static_cast<int>(span.weights.size()));
-            offset.push_back(static_cast<int>(weights.size()));
-            uint32_t s = 0;
-            for (int w : span.weights) {
-                weights.push_back(static_cast<uint32_t>(w));
-                s += static_cast<uint32_t>(w);
+            uint32_t sum = 0;
+            for (int k = 0; k < taps; ++k) {
+                const uint32_t w = k < static_cast<int>(span.weights.size()) ? span.weights[k] : 0;
+                weights.push_back(w);
+                sum += w;
             }
-            sum.push_back(s);
-            inverseSum.push_back(1.0 / s);
-            maxSum = std::max(maxSum, s);
+            inverseSum.push_back(1.0 / sum);
+            maxSum = std::max(maxSum, sum);
         }
     }
 };
 
 // Target rows done per band: the column sums of a band stay in cache for the second pass.
-constexpr int BandRows = 32;
+constexpr int BandRows = 128;
+// How many columns ahead the passes fetch: each column is on its own page, beyond the prefetcher's reach.
+constexpr int PrefetchColumns = 4;
 
 // The three channels of a packed pixel spread 21 bits apart, so one multiply-add weighs all three.
 inline uint64_t Spread(uint32_t v) {
     return (v & 0xFFu) | (uint64_t{v & 0xFF00u} << 13) | (uint64_t{v & 0xFF0000u} << 26);
 }
 
-// First pass: per source column, the row-weighted sums of each target row of the band.
-template <bool Swar>
+// First pass: per source column, the row-weighted sums of each target row of the band. Taps is the
+// axis's tap count when it is small enough to unroll, else 0.
+template <bool Swar, int Taps>
 void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr, uint32_t* sg,
                 uint32_t* sb) {
+    const int taps = Taps ? Taps : rows.taps;
+    const int firstRow = rows.first[i0], lastRow = rows.first[i0 + n - 1] + taps;
     for (int c = 0; c < sw; ++c) {
+        if (c + PrefetchColumns < sw) {
+            const uint32_t* ahead = source.Column(c + PrefetchColumns);
+            for (int r = firstRow; r < lastRow; r += 16) __builtin_prefetch(ahead + r);
+        }
         const uint32_t* col = source.Column(c);
         uint32_t* outR = sr + static_cast<std::size_t>(c) * BandRows;
         uint32_t* outG = sg + static_cast<std::size_t>(c) * BandRows;
@@ -78,17 +91,16 @@ void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int 
         for (int k = 0; k < n; ++k) {
             const int i = i0 + k;
             const uint32_t* p = col + rows.first[i];
-            const uint32_t* w = rows.weights.data() + rows.offset[i];
-            const int m = rows.count[i];
+            const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * taps;
             if (Swar) {
                 uint64_t s = 0;
-                for (int t = 0; t < m; ++t) s += w[t] * Spread(p[t]);
+                for (int t = 0; t < taps; ++t) s += w[t] * Spread(p[t]);
                 outB[k] = static_cast<uint32_t>(s & 0x1FFFFF);
                 outG[k] = static_cast<uint32_t>((s >> 21) & 0x1FFFFF);
                 outR[k] = static_cast<uint32_t>(s >> 42);
             } else {
                 uint32_t r = 0, g = 0, b = 0;
-                for (int t = 0; t < m; ++t) {
+                for (int t = 0; t < taps; ++t) {
                     const uint32_t v = p[t];
                     r += w[t] * (v >> 16);
                     g += w[t] * ((v >> 8) & 0xFF);
@@ -99,6 +111,8 @@ void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int 
                 outB[k] = b;
             }
         }
+        // The second pass runs over whole bands; rows past the picture weigh in as 0.
+        for (int k = n; k < BandRows; ++k) outR[k] = outG[k] = outB[k] = 0;
     }
 }
 
@@ -106,12 +120,9 @@ void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int 
 // with a reciprocal: the bias lifts exact results over rounding error and stays below that gap.
 constexpr double QuotientBias = 1.0 / (1 << 30);
 
-inline uint32_t Quotient(uint64_t sum, double inverse) {
-    return static_cast<uint32_t>(static_cast<double>(sum) * inverse + QuotientBias);
-}
-
 // Second pass: per target column, the column-weighted sums of the first pass, divided by the weight
-// sums, stored in the result plane and written to the target rows of the band.
+// sums, stored in the result plane and written to the target rows of the band. Acc is int32_t when
+// the sums are known to fit, else int64_t.
 template <typename Acc>
 void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* sr, const uint32_t* sg,
              const uint32_t* sb, PixelPlane& result, const ImageView& target,
@@ -119,33 +130,61 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
     const int w = target.width, h = target.height;
     uint8_t* rowPtr[BandRows];
     for (int k = 0; k < n; ++k) rowPtr[k] = target.Row(i0 + k);
+    const double* rowInverse = rows.inverseSum.data() + i0;
     for (int j = 0; j < w; ++j) {
         if (pump) pump();
+        if (j + PrefetchColumns < w) __builtin_prefetch(result.Column(j + PrefetchColumns) + i0, 1);
         Acc ar[BandRows] = {}, ag[BandRows] = {}, ab[BandRows] = {};
-        const uint32_t* wt = cols.weights.data() + cols.offset[j];
-        for (int t = 0; t < cols.count[j]; ++t) {
+        const uint32_t* wt = cols.weights.data() + static_cast<std::size_t>(j) * cols.taps;
+        for (int t = 0; t < cols.taps; ++t) {
+            const Acc wc = static_cast<Acc>(wt[t]);
+            if (wc == 0) continue;
             const std::size_t base = static_cast<std::size_t>(cols.first[j] + t) * BandRows;
-            const Acc wc = wt[t];
             for (int k = 0; k < BandRows; ++k) {
-                ar[k] += wc * sr[base + k];
-                ag[k] += wc * sg[base + k];
-                ab[k] += wc * sb[base + k];
+                ar[k] += wc * static_cast<Acc>(sr[base + k]);
+                ag[k] += wc * static_cast<Acc>(sg[base + k]);
+                ab[k] += wc * static_cast<Acc>(sb[base + k]);
             }
         }
-        uint32_t* out = result.Column(j) + i0;
+        uint32_t packed[BandRows];
+        bool dark[BandRows];
+        const double colInverse = cols.inverseSum[j];
+        for (int k = 0; k < BandRows; ++k) {
+            const double inverse = colInverse * rowInverse[k < n ? k : 0];
+            const int32_t r = static_cast<int32_t>(static_cast<double>(ar[k]) * inverse + QuotientBias);
+            const int32_t g = static_cast<int32_t>(static_cast<double>(ag[k]) * inverse + QuotientBias);
+            const int32_t b = static_cast<int32_t>(static_cast<double>(ab[k]) * inverse + QuotientBias);
+            packed[k] = static_cast<uint32_t>(r << 16 | g << 8 | b);
+            // Luma (28 R + 77 G + 151 B) div 255 is 0.
+            dark[k] = 28 * r + 77 * g + 151 * b < 255;
+        }
+        std::copy(packed, packed + n, result.Column(j) + i0);
         const bool borderColumn = j == 0 || j == w - 1;
         for (int k = 0; k < n; ++k) {
             const int i = i0 + k;
-            const double inverse = cols.inverseSum[j] * rows.inverseSum[i];
-            const uint32_t r = Quotient(ar[k], inverse);
-            const uint32_t g = Quotient(ag[k], inverse);
-            const uint32_t b = Quotient(ab[k], inverse);
-            const uint32_t packed = r << 16 | g << 8 | b;
-            out[k] = packed;
-            const bool border = borderColumn || i == 0 || i == h - 1;
             // Interior pixels whose luma rounds down to 0 become pure black.
-            StoreBgr(rowPtr[k] + 3 * j, border || Luma(r, g, b) != 0 ? packed : 0);
+            const bool black = dark[k] && !borderColumn && i != 0 && i != h - 1;
+            // Columns go left to right, so the byte a wide store spills over is written next.
+            if (j + 1 < w)
+                StoreBgrWide(rowPtr[k] + 3 * j, black ? 0 : packed[k]);
+            else
+                StoreBgr(rowPtr[k] + 3 * j, black ? 0 : packed[k]);
         }
+    }
+}
+
+template <bool Swar>
+void ColumnSumsFor(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr,
+                   uint32_t* sg, uint32_t* sb) {
+    switch (rows.taps) {
+        case 2:
+            return ColumnSums<Swar, 2>(source, sw, rows, i0, n, sr, sg, sb);
+        case 3:
+            return ColumnSums<Swar, 3>(source, sw, rows, i0, n, sr, sg, sb);
+        case 4:
+            return ColumnSums<Swar, 4>(source, sw, rows, i0, n, sr, sg, sb);
+        default:
+            return ColumnSums<Swar, 0>(source, sw, rows, i0, n, sr, sg, sb);
     }
 }
 
@@ -157,22 +196,23 @@ void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, c
     const Axis cols(sw, w), rows(sh, h);
     // Each channel of a column sum is at most 255 times a row weight sum; the SWAR lanes hold 21 bits.
     const bool swar = uint64_t{255} * rows.maxSum < (uint64_t{1} << 21);
-    const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= UINT32_MAX;
-    // The band's first-pass sums; rows past the end of the last band hold stale sums that are never stored.
-    std::vector<uint32_t> sums(static_cast<std::size_t>(sw) * BandRows * 3, 0);
+    const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= INT32_MAX;
+    // The band's first-pass sums, kept between calls so that large reductions do not fault in fresh pages.
+    static std::vector<uint32_t> sums;
+    sums.resize(std::max(sums.size(), static_cast<std::size_t>(sw) * BandRows * 3));
     uint32_t* sr = sums.data();
     uint32_t* sg = sr + static_cast<std::size_t>(sw) * BandRows;
     uint32_t* sb = sg + static_cast<std::size_t>(sw) * BandRows;
     for (int i0 = 0; i0 < h; i0 += BandRows) {
         const int n = std::min(BandRows, h - i0);
         if (swar)
-            ColumnSums<true>(source, sw, rows, i0, n, sr, sg, sb);
+            ColumnSumsFor<true>(source, sw, rows, i0, n, sr, sg, sb);
         else
-            ColumnSums<false>(source, sw, rows, i0, n, sr, sg, sb);
+            ColumnSumsFor<false>(source, sw, rows, i0, n, sr, sg, sb);
         if (narrow)
-            RowSums<uint32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
+            RowSums<int32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
         else
-            RowSums<uint64_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
+            RowSums<int64_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
     }
     result.MarkWritten(w, h);
 }

@@ -19,7 +19,11 @@ void PackPixels(const ConstImageView& picture, PixelPlane& plane) {
         for (int k = 0; k < rows; ++k) src[k] = picture.Row(y0 + k);
         for (int x = 0; x < w; ++x) {
             uint32_t* dst = plane.Column(x) + y0;
-            for (int k = 0; k < rows; ++k) dst[k] = PackBgr(src[k] + 3 * x);
+            // The last pixel of a row may end the picture's memory.
+            if (x + 1 < w)
+                for (int k = 0; k < rows; ++k) dst[k] = PackBgrWide(src[k] + 3 * x);
+            else
+                for (int k = 0; k < rows; ++k) dst[k] = PackBgr(src[k] + 3 * x);
         }
     }
     plane.MarkWritten(w, h);

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-PixelPlane::PixelPlane() : data_(static_cast<uint32_t*>(std::calloc(Elements, sizeof(uint32_t)))) {
+PixelPlane::PixelPlane()
+    : data_(static_cast<uint32_t*>(std::calloc(Elements + ReadSlack, sizeof(uint32_t)))) {
     if (!data_) throw std::bad_alloc();
 }
 

@@ -13,6 +13,8 @@ class PixelPlane {
   public:
     static constexpr int Side = 9800;
     static constexpr std::size_t Elements = static_cast<std::size_t>(Side) * Side;
+    // Elements past the end that kernels may read (and ignore) when they load fixed-size runs.
+    static constexpr std::size_t ReadSlack = 256;
 
     PixelPlane();
     ~PixelPlane();

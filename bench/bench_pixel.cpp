@@ -1,0 +1,123 @@
+// The pixel kernels beside the OpenCV operation a user would pick instead, on the same pictures, with
+// OpenCV on one thread. After the table, one line per pair: RATIO <ours> <size> <median ours / median
+// OpenCV>.
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AreaShrink.h"
+#include "PixelPacking.h"
+
+namespace {
+
+PixelPlane& FirstPlane() {
+    static PixelPlane plane;
+    return plane;
+}
+PixelPlane& SecondPlane() {
+    static PixelPlane plane;
+    return plane;
+}
+
+// A photo-like picture: smooth gradients with noise, rows padded to 4 bytes as the bitmaps are.
+cv::Mat TestPhoto(int w, int h) {
+    cv::Mat padded(h, (3 * w + 3) & ~3, CV_8UC1);
+    cv::Mat view = padded(cv::Rect(0, 0, 3 * w, h)).reshape(3);
+    cv::RNG rng(12345);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = view.ptr<uint8_t>(y);
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = static_cast<uint8_t>((x * 255 / w + rng.uniform(0, 16)) & 255);
+            row[3 * x + 1] = static_cast<uint8_t>((y * 255 / h + rng.uniform(0, 16)) & 255);
+            row[3 * x + 2] = static_cast<uint8_t>(((x + y) * 128 / (w + h) + rng.uniform(0, 64)) & 255);
+        }
+    }
+    return view;
+}
+
+ImageView ViewOf(cv::Mat& m) { return {m.cols, m.rows, static_cast<std::ptrdiff_t>(m.step), m.data}; }
+
+struct ShrinkCase {
+    int sw, sh, w, h;
+};
+const ShrinkCase ShrinkCases[] = {{4000, 3000, 3000, 2250}, {3000, 2250, 533, 400}, {3000, 2000, 378, 252}};
+
+std::string SizeName(const ShrinkCase& c) {
+    return std::to_string(c.sw) + "x" + std::to_string(c.sh) + "->" + std::to_string(c.w) + "x" +
+           std::to_string(c.h);
+}
+
+void OursShrink(benchmark::State& state, ShrinkCase c) {
+    cv::Mat src = TestPhoto(c.sw, c.sh);
+    cv::Mat dst = TestPhoto(c.w, c.h);
+    for (auto _ : state) {
+        PackPixels(ViewOf(src), FirstPlane());
+        AreaAverage(FirstPlane(), c.sw, c.sh, SecondPlane(), ViewOf(dst));
+        benchmark::ClobberMemory();
+    }
+}
+
+void OpenCvShrink(benchmark::State& state, ShrinkCase c) {
+    cv::Mat src = TestPhoto(c.sw, c.sh);
+    cv::Mat dst;
+    for (auto _ : state) {
+        cv::resize(src, dst, cv::Size(c.w, c.h), 0, 0, cv::INTER_AREA);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Keeps the median of each benchmark's repetitions beside the usual table.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> medians;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+struct Pair {
+    std::string ours, size, oursName, openCvName;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cv::setNumThreads(1);
+    std::vector<Pair> pairs;
+    const auto add = [&](const std::string& ours, const std::string& size, auto oursFn, auto cvFn, auto arg) {
+        const std::string a = ours + "/" + size, b = "OpenCV/" + size + "/" + ours;
+        benchmark::RegisterBenchmark(a.c_str(), oursFn, arg)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(b.c_str(), cvFn, arg)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+        pairs.push_back({ours, size, a, b});
+    };
+    for (const ShrinkCase& c : ShrinkCases)
+        add("HighQualityShrink", SizeName(c), OursShrink, OpenCvShrink, c);
+
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Pair& p : pairs) {
+        const auto a = reporter.medians.find(p.oursName), b = reporter.medians.find(p.openCvName);
+        if (a == reporter.medians.end() || b == reporter.medians.end()) continue;
+        std::fflush(stdout);
+        std::printf("RATIO %s %s %.2f\n", p.ours.c_str(), p.size.c_str(), a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
