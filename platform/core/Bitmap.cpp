@@ -148,7 +148,8 @@ void TBitmap::LoadFromBytes(const unsigned char* Data, size_t Size) {
         height = static_cast<int16_t>(in.U16(20));
         bitCount = in.U16(24);
         paletteEntry = 3;
-    } else if (headerSize >= 40 && headerSize <= 124) {
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
+               headerSize == 108 || headerSize == 124) {
         width = static_cast<int32_t>(in.U32(18));
         height = static_cast<int32_t>(in.U32(22));
         bitCount = in.U16(28);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "SysUtils.h"
 
 // 0x00BBGGRR
 using TColor = int;

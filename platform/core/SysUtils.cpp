@@ -246,8 +246,8 @@ struct DateParts {
 };
 
 DateParts Decode(TDateTime Value) {
-    // Whole seconds, rounded, so 9:05:06.9999 shows as 9:05:07.
-    const long long totalSeconds = static_cast<long long>(std::floor(Value * 86400.0 + 0.5));
+    // Rounded to the millisecond, then the seconds cut, as the class library decodes a time.
+    const long long totalSeconds = static_cast<long long>(std::floor(Value * 86400000.0 + 0.5)) / 1000;
     long long days = totalSeconds / 86400;
     long long secs = totalSeconds % 86400;
     if (secs < 0) secs += 86400, --days;

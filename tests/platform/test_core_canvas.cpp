@@ -1,0 +1,294 @@
+// The canvas draws exactly the pixels that sheet marks, frames and overlays are counted in.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Graphics.h"
+#include "WinApi.h"
+
+namespace {
+
+// A white bitmap of the given size.
+struct Sheet {
+    TBitmap Bitmap;
+    Sheet(int W, int H) {
+        Bitmap.SetPixelFormat(pf24bit);
+        Bitmap.SetSize(W, H);
+    }
+    TCanvas* C() { return Bitmap.Canvas(); }
+    TColor At(int X, int Y) { return C()->Pixels(X, Y); }
+    // Pixels of the given colour, as (x, y) pairs.
+    std::set<std::pair<int, int>> Where(TColor Color) {
+        std::set<std::pair<int, int>> out;
+        for (int y = 0; y < Bitmap.Height(); ++y)
+            for (int x = 0; x < Bitmap.Width(); ++x)
+                if (At(x, y) == Color) out.insert({x, y});
+        return out;
+    }
+};
+
+std::set<std::pair<int, int>> RowRun(int Y, int X0, int X1) {
+    std::set<std::pair<int, int>> out;
+    for (int x = X0; x < X1; ++x) out.insert({x, Y});
+    return out;
+}
+
+TEST(CoreCanvas, NewBitmapIsWhiteAndRowsArePaddedBgr) {
+    Sheet s(5, 3);
+    EXPECT_EQ(s.Bitmap.RowBytes(), 16);  // 15 bytes of pixels padded to 16
+    EXPECT_EQ(s.Where(clWhite).size(), 15u);
+    s.C()->SetPixel(1, 2, RGB(10, 20, 30));
+    const unsigned char* row = s.Bitmap.ScanLine(2);
+    EXPECT_EQ(row[3], 30);  // blue first
+    EXPECT_EQ(row[4], 20);
+    EXPECT_EQ(row[5], 10);
+    EXPECT_THROW(s.Bitmap.ScanLine(3), EInvalidGraphicOperation);
+}
+
+TEST(CoreCanvas, ResizeKeepsTopLeftAndAddsWhite) {
+    Sheet s(4, 4);
+    s.C()->SetPixel(3, 3, clRed);
+    s.Bitmap.SetSize(6, 5);
+    EXPECT_EQ(s.At(3, 3), clRed);
+    EXPECT_EQ(s.At(5, 4), clWhite);
+    s.Bitmap.SetSize(3, 3);
+    EXPECT_EQ(s.Where(clRed).size(), 0u);
+}
+
+TEST(CoreCanvas, LineColoursStartAndStopsBeforeEnd) {
+    struct Case {
+        int X0, Y0, X1, Y1;
+        size_t Pixels;
+    } cases[] = {
+        {2, 5, 9, 5, 7},    // left to right
+        {9, 5, 2, 5, 7},    // right to left
+        {4, 1, 4, 8, 7},    // down
+        {1, 1, 6, 6, 5},    // diagonal
+        {3, 3, 3, 3, 0},    // a point draws nothing
+        {0, 2, 13, 6, 13},  // shallow slope: one pixel a column
+    };
+    for (const Case& c : cases) {
+        Sheet s(16, 12);
+        s.C()->Pen()->SetColor(clBlack);
+        s.C()->MoveTo(c.X0, c.Y0);
+        s.C()->LineTo(c.X1, c.Y1);
+        const auto black = s.Where(clBlack);
+        EXPECT_EQ(black.size(), c.Pixels) << c.X0 << "," << c.Y0 << " -> " << c.X1 << "," << c.Y1;
+        if (c.Pixels) {
+            EXPECT_TRUE(black.count({c.X0, c.Y0}));
+        }
+        EXPECT_FALSE(black.count({c.X1, c.Y1}));
+        EXPECT_EQ(s.C()->PenPos(), TPoint(c.X1, c.Y1));
+    }
+}
+
+TEST(CoreCanvas, LineOutsideTheBitmapIsClipped) {
+    Sheet s(10, 10);
+    s.C()->MoveTo(-5, 4);
+    s.C()->LineTo(20, 4);
+    EXPECT_EQ(s.Where(clBlack), RowRun(4, 0, 10));
+}
+
+TEST(CoreCanvas, FillRectAndFrameRectCoverHalfOpenRectangle) {
+    Sheet s(12, 10);
+    s.C()->Brush()->SetColor(clBlue);
+    s.C()->FillRect(TRect(2, 3, 6, 5));
+    auto blue = s.Where(clBlue);
+    EXPECT_EQ(blue.size(), 8u);  // 4 x 2
+    EXPECT_TRUE(blue.count({2, 3}) && blue.count({5, 4}));
+    EXPECT_FALSE(blue.count({6, 4}) || blue.count({5, 5}));
+
+    Sheet f(12, 10);
+    f.C()->Brush()->SetColor(clRed);
+    f.C()->FrameRect(TRect(1, 1, 6, 5));
+    const auto red = f.Where(clRed);
+    EXPECT_EQ(red.size(), 14u);  // border of 5 x 4
+    EXPECT_TRUE(red.count({5, 4}) && red.count({1, 1}));
+    EXPECT_FALSE(red.count({2, 2}) || red.count({6, 1}) || red.count({1, 5}));
+}
+
+TEST(CoreCanvas, ClearBrushFillsNothing) {
+    Sheet s(6, 6);
+    s.C()->Brush()->SetColor(clRed);
+    s.C()->Brush()->SetStyle(bsClear);
+    s.C()->FillRect(TRect(0, 0, 6, 6));
+    s.C()->FrameRect(TRect(0, 0, 6, 6));
+    EXPECT_EQ(s.Where(clWhite).size(), 36u);
+}
+
+TEST(CoreCanvas, RectangleFillsWithBrushAndOutlinesWithPen) {
+    // The handle of the crop frame: black inside, a white 1-pixel border, on a grey ground.
+    Sheet s(8, 8);
+    s.C()->Brush()->SetColor(clGray);
+    s.C()->FillRect(TRect(0, 0, 8, 8));
+    s.C()->Brush()->SetColor(clBlack);
+    s.C()->Pen()->SetColor(RGB(255, 255, 255));
+    s.C()->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(s.Where(clWhite).size(), 18u);  // border of 6 x 5
+    EXPECT_EQ(s.Where(clBlack).size(), 12u);  // 4 x 3 inside
+    EXPECT_EQ(s.At(6, 0), clGray);
+    EXPECT_EQ(s.At(0, 5), clGray);
+
+    // Without a pen the fill stops one pixel short to the right and below.
+    Sheet n(8, 8);
+    n.C()->Brush()->SetColor(clBlue);
+    n.C()->Pen()->SetStyle(psClear);
+    n.C()->Rectangle(1, 1, 5, 4);
+    EXPECT_EQ(n.Where(clBlue).size(), 6u);  // 3 x 2
+}
+
+TEST(CoreCanvas, DashDotPenOverSolidBlackBrushGivesContinuousLine) {
+    Sheet s(60, 10);
+    s.C()->Pen()->SetColor(clBlack);
+    s.C()->Pen()->SetWidth(1);
+    s.C()->Pen()->SetStyle(psDashDot);
+    s.C()->Brush()->SetColor(clBlack);
+    s.C()->Brush()->SetStyle(bsSolid);
+    s.C()->MoveTo(0, 4);
+    s.C()->LineTo(50, 4);
+    EXPECT_EQ(s.Where(clBlack), RowRun(4, 0, 50));
+
+    // With a clear brush the gaps stay as they were: the pattern shows.
+    Sheet g(60, 10);
+    g.C()->Pen()->SetStyle(psDashDot);
+    g.C()->Brush()->SetStyle(bsClear);
+    g.C()->MoveTo(0, 4);
+    g.C()->LineTo(50, 4);
+    const auto black = g.Where(clBlack);
+    EXPECT_GT(black.size(), 10u);
+    EXPECT_LT(black.size(), 50u);
+    EXPECT_TRUE(black.count({0, 4}));
+}
+
+TEST(CoreCanvas, DrawSkipsTheTransparentColourTakenFromBottomLeft) {
+    // An overlay filled blue with a red frame, drawn transparent over a white view.
+    TBitmap overlay;
+    overlay.SetSize(6, 6);
+    overlay.Canvas()->Brush()->SetColor(clBlue);
+    overlay.Canvas()->FillRect(TRect(0, 0, 6, 6));
+    overlay.Canvas()->Brush()->SetColor(clRed);
+    overlay.Canvas()->FrameRect(TRect(1, 1, 5, 5));
+    overlay.SetTransparent(true);
+    EXPECT_EQ(overlay.TransparentColor(), clBlue);
+
+    Sheet view(10, 10);
+    view.C()->Draw(2, 2, &overlay);
+    EXPECT_EQ(view.Where(clRed).size(), 12u);
+    EXPECT_EQ(view.Where(clBlue).size(), 0u);
+
+    overlay.SetTransparent(false);
+    view.C()->Draw(2, 2, &overlay);
+    EXPECT_EQ(view.Where(clBlue).size(), 24u);
+}
+
+TEST(CoreCanvas, StretchDrawIsNearestNeighbour) {
+    TBitmap src;
+    src.SetSize(2, 2);
+    src.Canvas()->SetPixel(0, 0, clRed);
+    src.Canvas()->SetPixel(1, 0, clLime);
+    src.Canvas()->SetPixel(0, 1, clBlue);
+    src.Canvas()->SetPixel(1, 1, clBlack);
+    Sheet s(8, 6);
+    s.C()->StretchDraw(TRect(0, 0, 6, 4), &src);
+    EXPECT_EQ(s.Where(clRed),
+              (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(s.At(3, 3), clBlack);
+    EXPECT_EQ(s.At(6, 0), clWhite);
+    // Shrinking picks pixels, never blends them.
+    Sheet one(1, 1);
+    one.C()->StretchDraw(TRect(0, 0, 1, 1), &src);
+    EXPECT_EQ(one.At(0, 0), clRed);
+}
+
+TEST(CoreCanvas, CopyRectCopiesAPartOfAnotherCanvas) {
+    Sheet a(6, 6), b(6, 6);
+    a.C()->Brush()->SetColor(clRed);
+    a.C()->FillRect(TRect(2, 2, 4, 4));
+    b.C()->CopyRect(TRect(0, 0, 2, 2), a.C(), TRect(2, 2, 4, 4));
+    EXPECT_EQ(b.Where(clRed), (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+}
+
+TEST(CoreCanvas, ChangeEventFollowsDrawing) {
+    Sheet s(4, 4);
+    int changes = 0;
+    s.C()->OnChange = [&](TObject*) { ++changes; };
+    s.C()->FillRect(TRect(0, 0, 2, 2));
+    s.C()->MoveTo(0, 0);
+    s.C()->LineTo(3, 0);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(CoreCanvas, TextIsDrawnInTheFontColourWithoutBlending) {
+    Sheet s(200, 60);
+    s.C()->Font()->SetName("IPAGothic");
+    s.C()->Font()->SetHeight(40);
+    s.C()->Font()->SetColor(clBlack);
+    s.C()->Brush()->SetStyle(bsClear);
+    s.C()->TextOut(5, 5, "Ab写");
+    const size_t black = s.Where(clBlack).size();
+    EXPECT_GT(black, 50u);
+    EXPECT_EQ(black + s.Where(clWhite).size(), 200u * 60u);  // no grey edge pixels
+    // Nothing is drawn above or to the left of the cell.
+    for (auto p : s.Where(clBlack)) {
+        EXPECT_GE(p.first, 5);
+        EXPECT_GE(p.second, 5);
+    }
+    // A positive height is the cell height.
+    EXPECT_EQ(s.C()->TextHeight("Ab"), 40);
+}
+
+TEST(CoreCanvas, TextMeasuringAgreesWithDrawing) {
+    Sheet s(400, 80);
+    s.C()->Font()->SetName("IPAMincho");
+    s.C()->Font()->SetHeight(30);
+    const std::string caption = "山田 太郎";
+    RECT r{0, 0, 0, 0};
+    const int h = DrawTextA(s.C()->Handle(), caption.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(r.Width(), s.C()->TextWidth(caption));
+    EXPECT_GT(r.Width(), 60);
+    EXPECT_EQ(r.Height(), 30);
+    EXPECT_GT(s.C()->TextWidth("WWWW"), s.C()->TextWidth("WW"));
+
+    // Drawing into a rectangle clips to it.
+    s.C()->Brush()->SetStyle(bsClear);
+    TRect box(10, 10, 40, 40);
+    s.C()->DrawText(caption, box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    bool inside = false;
+    for (auto p : s.Where(clBlack)) {
+        EXPECT_TRUE(box.Contains(TPoint(p.first, p.second)));
+        inside = true;
+    }
+    EXPECT_TRUE(inside);
+}
+
+TEST(CoreCanvas, OpaqueTextFillsItsCellWithTheBrush) {
+    Sheet s(120, 40);
+    s.C()->Font()->SetHeight(-16);
+    s.C()->Brush()->SetColor(clYellow);
+    s.C()->TextOut(0, 0, "abc");
+    const int w = s.C()->TextWidth("abc");
+    const int h = s.C()->TextHeight("abc");
+    EXPECT_EQ(s.At(w - 1, h - 1) == clYellow || s.At(w - 1, h - 1) == clBlack, true);
+    EXPECT_EQ(s.At(w, 0), clWhite);
+    EXPECT_EQ(s.At(0, h), clWhite);
+    EXPECT_GT(s.Where(clYellow).size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+TEST(CoreCanvas, WindowsFontNamesReachTheJapaneseFonts) {
+    TBitmap b;
+    b.SetSize(10, 10);
+    TCanvas* c = b.Canvas();
+    c->Font()->SetHeight(-24);
+    const std::string text = "山田太郎";
+    c->Font()->SetName("IPAMincho");
+    const int mincho = c->TextWidth(text);
+    c->Font()->SetName("ＭＳ 明朝");
+    EXPECT_EQ(c->TextWidth(text), mincho);
+    c->Font()->SetName("ＭＳ ゴシック");
+    EXPECT_GT(c->TextWidth(text), 0);
+}
+}  // namespace

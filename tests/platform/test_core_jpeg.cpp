@@ -1,0 +1,152 @@
+// JPEG encoding and decoding, and what bad files get.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Jpeg.h"
+#include "SysUtils.h"
+
+namespace {
+
+const std::string Fixtures = LUMORA_FIXTURE_DIR;
+
+std::vector<unsigned char> Encode(TBitmap& B, int Quality) {
+    TJPEGImage j;
+    j.SetCompressionQuality(Quality);
+    j.Assign(&B);
+    return j.SaveToBytes();
+}
+
+// A smooth colour gradient, which survives JPEG well.
+void Gradient(TBitmap& B, int W, int H) {
+    B.SetSize(W, H);
+    for (int y = 0; y < H; ++y) {
+        unsigned char* row = B.ScanLine(y);
+        for (int x = 0; x < W; ++x) {
+            row[3 * x + 0] = static_cast<unsigned char>(x * 255 / W);
+            row[3 * x + 1] = static_cast<unsigned char>(y * 255 / H);
+            row[3 * x + 2] = 200;
+        }
+    }
+}
+
+TEST(CoreJpeg, EncodeThenDecodeKeepsSizeAndColour) {
+    TBitmap src;
+    Gradient(src, 123, 77);  // sizes that are not multiples of the block size
+    const auto bytes = Encode(src, 90);
+    TJPEGImage j;
+    j.LoadFromBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(j.Width(), 123);
+    EXPECT_EQ(j.Height(), 77);
+    TBitmap out;
+    j.AssignTo(&out);
+    ASSERT_EQ(out.Width(), 123);
+    ASSERT_EQ(out.Height(), 77);
+    EXPECT_EQ(out.PixelFormat(), pf24bit);
+    long long diff = 0;
+    for (int y = 0; y < 77; ++y)
+        for (int x = 0; x < 123 * 3; ++x) diff += std::abs(out.ScanLine(y)[x] - src.ScanLine(y)[x]);
+    EXPECT_LT(static_cast<double>(diff) / (123 * 77 * 3), 3.0);
+}
+
+TEST(CoreJpeg, FileStartsWithTheJfifSegment) {
+    TBitmap src;
+    Gradient(src, 16, 16);
+    const auto b = Encode(src, 75);
+    ASSERT_GT(b.size(), 20u);
+    const unsigned char head[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
+    EXPECT_TRUE(std::equal(std::begin(head), std::end(head), b.begin()));
+    EXPECT_EQ(b[b.size() - 2], 0xFF);
+    EXPECT_EQ(b[b.size() - 1], 0xD9);
+    // Baseline: a start-of-frame 0 marker, no progressive one.
+    bool sof0 = false, sof2 = false;
+    for (size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) sof0 = true;
+        if (b[i] == 0xFF && b[i + 1] == 0xC2) sof2 = true;
+    }
+    EXPECT_TRUE(sof0);
+    EXPECT_FALSE(sof2);
+}
+
+TEST(CoreJpeg, QualityZeroBehavesAsOne) {
+    TBitmap src;
+    Gradient(src, 64, 48);
+    EXPECT_EQ(Encode(src, 0), Encode(src, 1));
+    EXPECT_NE(Encode(src, 1), Encode(src, 2));
+    EXPECT_LT(Encode(src, 1).size(), Encode(src, 100).size());
+}
+
+TEST(CoreJpeg, DecodesTheFixturePhotos) {
+    const std::pair<const char*, std::pair<int, int>> photos[] = {{"astronaut.jpg", {512, 512}},
+                                                                  {"portrait-oval-office.jpg", {910, 1137}}};
+    for (const auto& p : photos) {
+        TJPEGImage j;
+        j.LoadFromFile(Fixtures + "/" + p.first);
+        TBitmap b;
+        j.AssignTo(&b);
+        EXPECT_EQ(b.Width(), p.second.first) << p.first;
+        EXPECT_EQ(b.Height(), p.second.second) << p.first;
+    }
+}
+
+TEST(CoreJpeg, BadFilesThrowAndNeverEndTheProcess) {
+    const std::string good = ReadFileBytes(Fixtures + "/astronaut.jpg");
+    std::string damaged = good;
+    // Overwrite the middle of the entropy-coded data with marker bytes.
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 64; ++i) damaged[i] = static_cast<char>(0xFF);
+    std::string noFrame = good.substr(0, 2) + std::string(40, '\0');
+
+    // A valid small file whose frame header is patched to claim 20000 x 20000 pixels.
+    TBitmap small;
+    Gradient(small, 8, 8);
+    auto bytes = Encode(small, 90);
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = 0x4E, bytes[i + 6] = 0x20;  // height 20000
+            bytes[i + 7] = 0x4E, bytes[i + 8] = 0x20;  // width 20000
+            break;
+        }
+    const std::string enormous(bytes.begin(), bytes.end());
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"not a JPEG", "BM this is a bitmap header and nothing else"},
+        {"truncated", good.substr(0, good.size() / 3)},
+        {"header only", good.substr(0, 300)},
+        {"damaged", damaged},
+        {"no frame", noFrame},
+        {"400 million pixels", enormous},
+    };
+    for (const auto& c : cases) {
+        TJPEGImage j;
+        EXPECT_THROW(
+            j.LoadFromBytes(reinterpret_cast<const unsigned char*>(c.second.data()), c.second.size()), EJPEG)
+            << c.first;
+    }
+    TJPEGImage j;
+    EXPECT_THROW(j.LoadFromFile("/nonexistent/photo.jpg"), EJPEG);
+}
+
+TEST(CoreJpeg, FailedWriteLeavesTheOldFile) {
+    const std::string dir = testing::TempDir() + "core_jpeg_write/";
+    ForceDirectories(dir);
+    const std::string path = dir + "sheet.jpg";
+    WriteFileAtomic(path, std::string("old"));
+    TBitmap src;
+    Gradient(src, 8, 8);
+    TJPEGImage j;
+    j.Assign(&src);
+    EXPECT_THROW(j.SaveToFile(dir + "missing/sheet.jpg"), Exception);
+    // An empty picture cannot be encoded; the existing file stays as it was.
+    TJPEGImage empty;
+    EXPECT_THROW(empty.SaveToFile(path), EJPEG);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    j.SaveToFile(path);
+    EXPECT_GT(FileSizeOf(path), 100);
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Numbers as text, dates, paths and safe file replacement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "SysUtils.h"
+
+namespace {
+
+TEST(CoreSysUtils, FloatToStrUsesTheGeneralFormat) {
+    struct Case {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {90, "90"},
+        {-1.5, "-1.5"},
+        {0.25, "0.25"},
+        {0.00001, "1E-5"},
+        {1.5e-7, "1.5E-7"},
+        {1e15, "1E15"},
+        {0.0001, "0.0001"},
+        {0, "0"},
+        {-90, "-90"},
+        {12.3, "12.3"},
+        {0.1, "0.1"},
+        {10.1 + 2 * 10.1, "30.3"},
+        {999999999999999.0, "999999999999999"},
+        {1.23456789012345678, "1.23456789012346"},
+        {-2.5e20, "-2.5E20"},
+        {0.00012345, "0.00012345"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.Value), c.Text) << c.Text;
+}
+
+TEST(CoreSysUtils, StrToFloatReadsDecimalText) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        double Value;
+    } cases[] = {
+        {"25.5", true, 25.5},  {" -1.5 ", true, -1.5}, {"+3", true, 3},     {"1E-5", true, 1e-5},
+        {"2.5e+2", true, 250}, {".5", true, 0.5},      {"5.", true, 5},     {"", false, 0},
+        {"abc", false, 0},     {"1,5", false, 0},      {"1.2.3", false, 0}, {"1e", false, 0},
+        {".", false, 0},       {"1e999", false, 0},    {"0x10", false, 0},  {"--1", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -7;
+        EXPECT_EQ(TryStrToFloat(c.Text, v), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+        }
+    }
+    EXPECT_THROW(StrToFloat("x"), EConvertError);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("x", 4.5), 4.5);
+}
+
+TEST(CoreSysUtils, StrToIntTakesDecimalAndHexadecimal) {
+    struct Case {
+        const char* Text;
+        int Value;  // 99 = not an integer
+    } cases[] = {
+        {"300", 300},
+        {"-42", -42},
+        {"+7", 7},
+        {"  12", 12},
+        {"0x1F", 31},
+        {"$1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"12abc", 99},
+        {"12 ", 99},
+        {"", 99},
+        {"-", 99},
+        {"0x", 99},
+        {"2147483647", 2147483647},
+        {"2147483648", 99},
+        {"-2147483648", -2147483647 - 1},
+        {"1.5", 99},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrToIntDef(c.Text, 99), c.Value) << c.Text;
+    EXPECT_THROW(StrToInt("abc"), EConvertError);
+    EXPECT_EQ(IntToStr(-15), "-15");
+}
+
+TEST(CoreSysUtils, DatesPrintInTheJapaneseShortAndLongForms) {
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2026, 3, 7, 9, 5, 7, 0)), "2026/03/07 9:05:07");
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(1999, 12, 31, 23, 59, 59, 999)), "1999/12/31 23:59:59");
+    EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30, 0, 0, 0, 0), 0.0);
+    EXPECT_NEAR(EncodeDateTime(2000, 1, 1, 12, 0, 0, 0), 36526.5, 1e-9);
+    const TDateTime now = Now();
+    EXPECT_GT(now, EncodeDateTime(2020, 1, 1, 0, 0, 0, 0));
+}
+
+TEST(CoreSysUtils, PathPartsUseTheSlash) {
+    EXPECT_EQ(ExtractFilePath("/photos/a.b.jpg"), "/photos/");
+    EXPECT_EQ(ExtractFileName("/photos/a.b.jpg"), "a.b.jpg");
+    EXPECT_EQ(ExtractFileExt("/photos/a.b.jpg"), ".jpg");
+    EXPECT_EQ(ExtractFileExt("/pho.tos/noext"), "");
+    EXPECT_EQ(ExtractFileDir("/photos/a.jpg"), "/photos");
+    EXPECT_EQ(ExtractFileDir("/a.jpg"), "/");
+    EXPECT_EQ(ChangeFileExt("/x/layout", ".ini"), "/x/layout.ini");
+    EXPECT_EQ(ChangeFileExt("/x.d/layout.txt", ".ini"), "/x.d/layout.ini");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/x"), "/x/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/x/"), "/x/");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+}
+
+TEST(CoreSysUtils, FilesAndFolders) {
+    const std::string base = testing::TempDir() + "core_sys_files/";
+    const std::string deep = base + "写真シート/100%/x";
+    EXPECT_TRUE(ForceDirectories(deep));
+    EXPECT_TRUE(DirectoryExists(deep));
+    EXPECT_FALSE(FileExists(deep));  // a folder is no file
+
+    const std::string file = deep + "/Index_0000.jpg";
+    WriteFileAtomic(file, std::string("first"));
+    EXPECT_TRUE(FileExists(file));
+    WriteFileAtomic(file, std::string("second"));
+    EXPECT_EQ(ReadFileBytes(file), "second");
+    EXPECT_THROW(WriteFileAtomic(deep, std::string("x")), EStreamError);
+    EXPECT_THROW(WriteFileAtomic(base + "no/such/dir/f", std::string("x")), EStreamError);
+
+    EXPECT_TRUE(AppendToFile(deep + "/log.txt", "a\n"));
+    EXPECT_TRUE(AppendToFile(deep + "/log.txt", "b\n"));
+    EXPECT_EQ(ReadFileBytes(deep + "/log.txt"), "a\nb\n");
+    EXPECT_FALSE(RenameFile(deep + "/log.txt", file));  // an existing target stays
+    EXPECT_TRUE(DeleteFile(file));
+    EXPECT_TRUE(RenameFile(deep + "/log.txt", file));
+    EXPECT_THROW(ReadFileBytes(deep + "/none"), EFOpenError);
+
+    const std::string cwd = GetCurrentDir();
+    EXPECT_TRUE(SetCurrentDir(deep));
+    EXPECT_EQ(GetCurrentDir().substr(GetCurrentDir().size() - 6), "100%/x");
+    EXPECT_TRUE(SetCurrentDir(cwd));
+}
+
+TEST(CoreSysUtils, FormatTakesOutsideTextOnlyAsAnArgument) {
+    EXPECT_EQ(Format("%s%04d.jpg", "Index_", 7), "Index_0007.jpg");
+    EXPECT_EQ(Format("%s", "100%s%n"), "100%s%n");
+    EXPECT_EQ(Format("%10lu", 5ul), "         5");
+}
+
+}  // namespace
