@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <mutex>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,13 @@ State& Shared() {
     return state;
 }
 
-// The caller frees the library after every photo; staying loaded keeps the model (a second to load)
-// and the cascade for the next photo.
+// The caller frees the library after every photo; staying loaded keeps the landmark model (about
+// 100 MB, slow to load) and the cascade for the next photo.
 void KeepResident() {
     static std::once_flag once;
     std::call_once(once, [] {
         Dl_info info;
-        if (dladdr(reinterpret_cast<void*>(&facedetect), &info) != 0 && info.dli_fname != nullptr)
+        if (dladdr(reinterpret_cast<void*>(&KeepResident), &info) != 0 && info.dli_fname != nullptr)
             dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     });
 }
@@ -85,13 +84,8 @@ extern "C" int facedetect(const char* image, unsigned char flag, const char* cas
         facedetect_lib::KeepResident();
         State& state = Shared();
         std::lock_guard<std::mutex> guard(state.lock);
-        state.rects.clear();
-        try {
-            return facedetect_lib::Detect(state, image, flag, cascade, mode, minNeighbours);
-        } catch (...) {
-            state.rects.clear();
-            return FACEDETECT_INTERNAL_ERROR;
-        }
+        state.rects.clear();  // only a finished search replaces them, so a throw leaves none
+        return facedetect_lib::Detect(state, image, flag, cascade, mode, minNeighbours);
     } catch (...) {
         return FACEDETECT_INTERNAL_ERROR;
     }

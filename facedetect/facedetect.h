@@ -32,8 +32,9 @@
  *     histogram-equalised and searched by OpenCV's CascadeClassifier with the minimum size of setMinSize
  *     and the given minimum neighbours (0 reports every raw hit).
  *       mode 0: the normal pass, scale step 1.1.
- *       mode 1: a finer pass, scale step 1.05; it tries twice as many window sizes and therefore reports
- *               more candidates, including weaker ones.
+ *       mode 1: a finer pass, scale step 1.05; it tries about twice as many window sizes, so more hits
+ *               pass the minimum neighbours and it usually reports more candidates, weaker ones among
+ *               them (the caller's second pass, which picks among them).
  *     Rectangles are listed largest first (ties: higher first, then further left), so rectangle 0 is the
  *     best face.
  *   - a chin file (ago.xml): a small XML file of our own naming a dlib 68-point face-landmark model:

@@ -34,7 +34,10 @@ ImageHeader ReadJpegHeader(const std::vector<unsigned char>& b) {
     size_t p = 2;
     size_t scanStart = 0;
     while (p + 4 <= n) {
-        if (b[p] != 0xFF) break;
+        if (b[p] != 0xFF) {  // stray bytes before a marker: skipped, as the decoder does
+            ++p;
+            continue;
+        }
         const unsigned marker = b[p + 1];
         if (marker == 0xFF) {  // fill byte
             ++p;

@@ -113,6 +113,12 @@ const BadCase kBadCases[] = {
      [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(10000, 10000)); }},
     {"JPEG claiming 65535 x 65535", -4,
      [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(65535, 65535)); }},
+    {"JPEG file over 1 GiB", -4,
+     [](const TempFolder& t) {
+         WriteFile(t.File("image"), Astronaut());
+         std::filesystem::resize_file(t.File("image"), (std::uintmax_t(1) << 30) + 1);  // sparse
+         return WithFaceCascade(t.File("image"));
+     }},
     {"PNG claiming 20000 x 5000", -4,
      [](const TempFolder& t) { return ImageBytes(t, PngClaiming(20000, 5000)); }},
     {"missing cascade", -5,
