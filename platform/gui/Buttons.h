@@ -58,8 +58,10 @@ class TSpeedButton : public TGraphicControl {
     // Presses the button as the operator does: the down state follows the group rules, then OnClick.
     void Click() override;
 
+  protected:
+    void Paint() override;
+
   private:
-    void UpdateFace();
     std::string FCaption;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;

@@ -109,6 +109,7 @@ class TStatusBar : public TWinControl {
     bool FSizeGrip = true;
 };
 
+class QScrollBar;
 class TScrollBox;
 enum TScrollBarKind { sbHorizontal, sbVertical };
 
@@ -162,15 +163,22 @@ class TScrollBox : public TWinControl {
     QWidget* ClientWidget() const override;
     void ChildBoundsChanged(TControl* Child) override;
     void WidgetResized(int AWidth, int AHeight) override;
+    void ApplyGeometry() override;
 
   private:
     friend class TControlScrollBar;
     friend struct QtAccess;
     void UpdateScrollBars();
+    QScrollBar* Bar(TScrollBarKind Kind) const;
+    int Border() const;
     TControlScrollBar FHorz;
     TControlScrollBar FVert;
     bool FAutoScroll = true;
     TBorderStyle FBorderStyle = bsSingle;
     QWidget* FViewport = nullptr;
+    QScrollBar* FHorzBar = nullptr;
+    QScrollBar* FVertBar = nullptr;
+    bool FHorzShown = false;
+    bool FVertShown = false;
     bool FUpdating = false;
 };

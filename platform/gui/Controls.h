@@ -184,13 +184,17 @@ class TControl : public TComponent {
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
+    bool FVisible = true;
+    // A left press and release inside raise OnClick (controls whose widget clicks by itself turn it off).
+    bool FClicksOnMouseUp = true;
 
   private:
     friend struct QtAccess;
     friend class TWinControl;
+    bool FApplyingParentFont = false;
+    bool FClickPending = false;
 
     TWinControl* FParent = nullptr;
-    bool FVisible = true;
     bool FEnabled = true;
     std::string FHint;
     bool FShowHint = false;
@@ -274,6 +278,7 @@ class TGraphicControl : public TControl {
   private:
     friend struct QtAccess;
     std::unique_ptr<TBitmap> FSurface;
+    bool FSurfaceUsed = false;
 };
 
 // The small window that shows a hint text next to the mouse.
@@ -291,6 +296,7 @@ class THintWindow : public TCustomControl {
 
   protected:
     void Paint() override;
+    void ApplyGeometry() override;
 
   private:
     std::string FCaption;

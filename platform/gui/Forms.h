@@ -181,6 +181,7 @@ class TApplication : public TComponent {
     void RunGuarded(const std::function<void()>& Handler);
 
   private:
+    friend class TForm;
     void FormCreated(TForm* Form);
 
     std::string FTitle;

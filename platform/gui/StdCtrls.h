@@ -115,6 +115,7 @@ class TLabel : public TGraphicControl {
 
   protected:
     void FontChanged() override;
+    void Paint() override;
 
   private:
     void Restyle();
@@ -129,9 +130,9 @@ class TLabel : public TGraphicControl {
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
-// The operator's choice of an item raises OnSelect, OnClick and OnChange in this order; typing raises
-// OnChange. Changes made by the program (SetItemIndex, SetText, Items) raise nothing, as in the class
-// library, where only the operator's actions notify.
+// The operator's choice of an item raises OnClick, then OnSelect when it is assigned and OnChange when it
+// is not; typing raises OnChange and leaves no item chosen. Changes made by the program (SetItemIndex,
+// SetText, Items) raise nothing, as in the class library, where only the operator's actions notify.
 class TComboBox : public TWinControl {
   public:
     explicit TComboBox(TComponent* AOwner);
@@ -156,7 +157,9 @@ class TComboBox : public TWinControl {
   private:
     friend struct QtAccess;
     void SyncItems();
+    void ConnectEditor();
     TStringList FItems;
+    int FItemIndex = -1;
     TComboBoxStyle FStyle = csDropDown;
     int FDropDownCount = 8;
     int FMaxLength = 0;

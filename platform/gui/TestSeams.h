@@ -9,6 +9,22 @@
 #include "Controls.h"
 #include "CoreSeams.h"
 #include "Dialogs.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+constexpr unsigned short VK_BACK = 0x08;
+constexpr unsigned short VK_TAB = 0x09;
+constexpr unsigned short VK_RETURN = 0x0D;
+constexpr unsigned short VK_ESCAPE = 0x1B;
+constexpr unsigned short VK_PRIOR = 0x21;
+constexpr unsigned short VK_NEXT = 0x22;
+constexpr unsigned short VK_END = 0x23;
+constexpr unsigned short VK_HOME = 0x24;
+constexpr unsigned short VK_LEFT = 0x25;
+constexpr unsigned short VK_UP = 0x26;
+constexpr unsigned short VK_RIGHT = 0x27;
+constexpr unsigned short VK_DOWN = 0x28;
+constexpr unsigned short VK_DELETE = 0x2E;
 
 struct MessageBoxRecord {
     std::string Text;
@@ -69,6 +85,30 @@ inline void ClearShellOpens() { CoreSeams::ClearShellOpens(); }
 
 // The program folder: the path given stands for the running program's file (empty: the real one).
 inline void SetProgramFilePath(const std::string& Path) { SetProgramFilePathForTests(Path); }
+
+// ---- the operator's hand, for tests of windows
+
+// A picture of the control as it shows on screen, with its children (hidden controls show nothing).
+void GrabControl(TControl* Control, TBitmap* Target);
+// The same picture saved as a PNG file; false when it cannot be written.
+bool SaveControlGrab(TControl* Control, const std::string& PngPath);
+
+// Mouse actions at client pixels of Control, delivered as the toolkit delivers the operator's mouse.
+void MousePress(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift = TShiftState());
+void MouseMoveTo(TControl* Control, int X, int Y, TShiftState Shift = TShiftState());
+void MouseRelease(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift = TShiftState());
+// Press and release at one point.
+void MouseClick(TControl* Control, int X, int Y);
+void MouseDoubleClick(TControl* Control, int X, int Y);
+
+// Typing: each character (UTF-8 text) as one key press into the control that has the focus in Control.
+void TypeText(TWinControl* Control, const std::string& Text);
+// Keys of the Windows key codes: VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_DELETE, the arrows, page keys.
+void PressKey(TWinControl* Control, unsigned short VirtualKey);
+// The operator picks item Index of the combo box's list.
+void ChooseComboItem(TComboBox* Combo, int Index);
+// The operator clicks the window's close box.
+void ClickCloseBox(TForm* Form);
 
 // Removes every responder and clears every record: boxes and dialogs are real again.
 void Reset();

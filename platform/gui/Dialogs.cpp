@@ -1,0 +1,115 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QStringList>
+
+#include "QtBridge.h"
+#include "QtRuntime.h"
+#include "TestSeams.h"
+
+namespace {
+
+// "Text|*.a;*.b|Text|*.c" into the toolkit's filters "Text (*.a *.b)".
+QStringList ToQFilters(const std::string& Filter) {
+    QStringList parts = ToQ(Filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i] + " (" + patterns.trimmed() + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+bool TOpenDialog::Execute() {
+    FileDialogRecord record;
+    record.Kind = FKind;
+    record.Title = FTitle;
+    record.InitialDir = FInitialDir;
+    record.Filter = FFilter;
+    record.FilterIndex = FFilterIndex;
+    record.FileName = FFileName;
+    record.Options = FOptions;
+    std::vector<std::string> paths;
+    if (!SeamHooks::AnswerFileDialog(record, paths)) {
+        EnsureQtApplication();
+        QFileDialog dialog(nullptr, ToQ(FTitle));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const bool save = FKind == TFileDialogKind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        if (save) {
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else if (FOptions.Contains(ofAllowMultiSelect)) {
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+        } else {
+            dialog.setFileMode(FOptions.Contains(ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                  : QFileDialog::AnyFile);
+        }
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !FOptions.Contains(ofOverwritePrompt));
+        const QStringList filters = ToQFilters(FFilter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            const int index = FFilterIndex >= 1 && FFilterIndex <= filters.size() ? FFilterIndex - 1 : 0;
+            dialog.selectNameFilter(filters[index]);
+        }
+        if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQ(FDefaultExt));
+        if (!FInitialDir.empty()) dialog.setDirectory(ToQ(FInitialDir));
+        if (!FFileName.empty()) dialog.selectFile(ToQ(FFileName));
+        if (dialog.exec() == QDialog::Accepted) {
+            for (const QString& f : dialog.selectedFiles()) paths.push_back(FromQ(f));
+            const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+            if (chosen >= 0) FFilterIndex = chosen + 1;
+        }
+    }
+    if (paths.empty()) return false;
+    FFiles.Clear();
+    for (const std::string& p : paths) FFiles.Add(p);
+    FFileName = paths.front();
+    return true;
+}
+
+TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) { FKind = TFileDialogKind::Save; }
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
+    FKind = TFileDialogKind::OpenPicture;
+    SetFilter(
+        "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
+        "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() {
+    FontDialogRecord record;
+    record.Name = FFont.Name();
+    record.Size = FFont.Size();
+    record.Options = FOptions;
+    bool chosen = false;
+    std::string name;
+    int size = 0;
+    if (!SeamHooks::AnswerFontDialog(record, chosen, name, size)) {
+        EnsureQtApplication();
+        QFont start = ToQFont(FFont);
+        start.setPointSize(std::max(1, FFont.Size()));
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, start, nullptr, QString());
+        chosen = ok;
+        if (ok) {
+            name = FromQ(f.family());
+            size = f.pointSize() > 0 ? f.pointSize() : f.pixelSize() * 72 / 96;
+        }
+    }
+    if (!chosen) return false;
+    FFont.SetName(name);
+    FFont.SetSize(size);
+    return true;
+}

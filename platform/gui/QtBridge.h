@@ -1,0 +1,77 @@
+#pragma once
+// Inside the window layer only: the meeting point of the controls and the toolkit's widgets. Forms never
+// include this header.
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+#include "Graphics.h"
+
+class TForm;
+
+inline QString ToQ(const std::string& S) { return QString::fromUtf8(S.data(), static_cast<int>(S.size())); }
+inline std::string FromQ(const QString& S) {
+    const QByteArray B = S.toUtf8();
+    return std::string(B.constData(), static_cast<size_t>(B.size()));
+}
+
+QColor ToQColor(TColor Color);
+// The toolkit font for a font of the class library; the Windows Japanese names map to the IPA fonts.
+QFont ToQFont(const TFont& Font);
+Qt::CursorShape ToQCursor(TCursor Cursor);
+// A copy of the bitmap; with KeyTransparent, pixels of its transparent colour become fully see-through.
+QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent);
+// Draws the bitmap's canvas surface on a widget.
+void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent);
+
+// Runs an event handler that the toolkit called: whatever it throws is shown in the standard error box,
+// since nothing may be thrown through the toolkit's event loop.
+void GuardedCall(const std::function<void()>& Handler);
+
+// The controls' private parts that the widgets of the layer reach.
+struct QtAccess {
+    static QWidget* Widget(const TControl* Control) { return Control->FWidget; }
+    static QWidget* ClientWidget(const TWinControl* Control) { return Control->ClientWidget(); }
+    static void MouseDown(TControl* C, TMouseButton B, TShiftState S, int X, int Y) {
+        C->MouseDown(B, S, X, Y);
+    }
+    static void MouseMove(TControl* C, TShiftState S, int X, int Y) { C->MouseMove(S, X, Y); }
+    static void MouseUp(TControl* C, TMouseButton B, TShiftState S, int X, int Y) { C->MouseUp(B, S, X, Y); }
+    static void DblClick(TControl* C) { C->DblClick(); }
+    static void Resized(TControl* C, int W, int H) { C->WidgetResized(W, H); }
+    static void PaintCustom(TCustomControl* C);
+    static void PaintGraphic(TGraphicControl* C);
+    static TBitmap* Surface(TCustomControl* C);
+    static TBitmap* Surface(TGraphicControl* C);
+};
+
+// The form that holds a control (the control itself when it is a form); null when there is none.
+TForm* FormOf(TControl* Control);
+// The control whose widget this is; null for widgets that belong to no control.
+TControl* ControlOfWidget(const QWidget* Widget);
+
+struct FileDialogRecord;
+struct FontDialogRecord;
+// The test seams as the layer consults them (TestSeams.cpp).
+namespace SeamHooks {
+// True when a test answers message boxes; Answer is then the scripted or default answer.
+bool AnswerMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags, int& Answer);
+// True when a test answers file dialogs; Paths empty = cancelled.
+bool AnswerFileDialog(const FileDialogRecord& Record, std::vector<std::string>& Paths);
+// True when a test answers font dialogs; Chosen false = cancelled.
+bool AnswerFontDialog(const FontDialogRecord& Record, bool& Chosen, std::string& NewName, int& NewSize);
+void CursorSet(TCursor Cursor);
+}  // namespace SeamHooks
+
+// Whether a form takes files dropped on it (Messages.cpp); forms forget it when they go.
+bool FormAcceptsFiles(const TForm* Form);
+void ForgetForm(const TForm* Form);
