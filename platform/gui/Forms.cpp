@@ -264,6 +264,9 @@ void TForm::ApplyGeometry() {
     if (!w) return;
     FInResize = true;
     w->move(FLeft, FTop);
+    // A fixed frame keeps the operator from resizing, not the program.
+    if (FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)
+        w->setFixedSize(ClientWidth(), ClientHeight());
     w->resize(ClientWidth(), ClientHeight());
     FInResize = false;
 }
