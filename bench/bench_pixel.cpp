@@ -1,5 +1,6 @@
 // The pixel kernels beside the OpenCV operation a user would pick instead, on the same pictures, with
-// OpenCV on one thread. After the table, one line per pair: RATIO <ours> <size> <median ours / median
+// OpenCV on one thread. Each case runs once before it is timed, so that no case pays for first touches of
+// fresh memory. After the table, one line per pair: RATIO <ours> <size> <median ours / median
 // OpenCV>.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "AreaShrink.h"
 #include "PixelPacking.h"
+#include "Sharpen.h"
 
 namespace {
 
@@ -57,9 +59,13 @@ std::string SizeName(const ShrinkCase& c) {
 void OursShrink(benchmark::State& state, ShrinkCase c) {
     cv::Mat src = TestPhoto(c.sw, c.sh);
     cv::Mat dst = TestPhoto(c.w, c.h);
-    for (auto _ : state) {
+    const auto run = [&] {
         PackPixels(ViewOf(src), FirstPlane());
         AreaAverage(FirstPlane(), c.sw, c.sh, SecondPlane(), ViewOf(dst));
+    };
+    run();
+    for (auto _ : state) {
+        run();
         benchmark::ClobberMemory();
     }
 }
@@ -67,8 +73,48 @@ void OursShrink(benchmark::State& state, ShrinkCase c) {
 void OpenCvShrink(benchmark::State& state, ShrinkCase c) {
     cv::Mat src = TestPhoto(c.sw, c.sh);
     cv::Mat dst;
+    cv::resize(src, dst, cv::Size(c.w, c.h), 0, 0, cv::INTER_AREA);
     for (auto _ : state) {
         cv::resize(src, dst, cv::Size(c.w, c.h), 0, 0, cv::INTER_AREA);
+        benchmark::ClobberMemory();
+    }
+}
+
+void OursSharpen(benchmark::State& state, int side) {
+    const cv::Mat photo = TestPhoto(side, side);
+    cv::Mat work = TestPhoto(side, side);
+    ClearAndPackPixels(ViewOf(work), FirstPlane());
+    for (auto _ : state) {
+        state.PauseTiming();
+        photo.copyTo(work);
+        state.ResumeTiming();
+        ClearAndPackPixels(ViewOf(work), FirstPlane());
+        SharpenPixels(ViewOf(work));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same step in OpenCV: a 3 x 3 Gaussian blur, the luma of picture and blur, and each pixel scaled
+// by its moved luma over its luma.
+void OpenCvSharpen(benchmark::State& state, int side) {
+    const cv::Mat photo = TestPhoto(side, side);
+    const cv::Matx13f lumaWeights(151 / 255.f, 77 / 255.f, 28 / 255.f);
+    cv::Mat blur, pictureF, blurF, luma, blurLuma, moved, scale, scale3, outF, out;
+    const auto run = [&] {
+        cv::GaussianBlur(photo, blur, cv::Size(3, 3), 0);
+        photo.convertTo(pictureF, CV_32F);
+        blur.convertTo(blurF, CV_32F);
+        cv::transform(pictureF, luma, lumaWeights);
+        cv::transform(blurF, blurLuma, lumaWeights);
+        cv::addWeighted(luma, 1.5, blurLuma, -0.5, 0, moved);
+        cv::divide(moved, luma, scale);
+        cv::merge(std::vector<cv::Mat>{scale, scale, scale}, scale3);
+        cv::multiply(pictureF, scale3, outF);
+        outF.convertTo(out, CV_8U);
+    };
+    run();
+    for (auto _ : state) {
+        run();
         benchmark::ClobberMemory();
     }
 }
@@ -108,6 +154,7 @@ int main(int argc, char** argv) {
     };
     for (const ShrinkCase& c : ShrinkCases)
         add("HighQualityShrink", SizeName(c), OursShrink, OpenCvShrink, c);
+    add("SharpenBitmap", "3000x3000", OursSharpen, OpenCvSharpen, 3000);
 
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
