@@ -1,0 +1,62 @@
+#pragma once
+// The main window, offscreen, with scripted boxes and dialogs, and photos generated on disk.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Forms.h"
+#include "MainWindowForms.h"
+#include "Graphics.h"
+#include "Jpeg.h"
+#include "SysUtils.h"
+#include "TestSeams.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+namespace photo_test {
+
+// A folder of its own under the test temporary folder.
+inline std::string TempFolder(const std::string& name) {
+    const std::string folder = std::string(::testing::TempDir()) + "lumora-photo/" + name + "/";
+    ForceDirectories(folder);
+    return folder;
+}
+
+// A w x h JPEG: a horizontal red ramp, a vertical green ramp and blue 128.
+inline std::string MakeJpeg(const std::string& path, int w, int h) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = bitmap.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = 128;
+            row[3 * x + 1] = static_cast<unsigned char>(y * 255 / (h > 1 ? h - 1 : 1));
+            row[3 * x + 2] = static_cast<unsigned char>(x * 255 / (w > 1 ? w - 1 : 1));
+        }
+    }
+    TJPEGImage jpeg;
+    jpeg.Assign(&bitmap);
+    jpeg.SaveToFile(path);
+    return path;
+}
+
+// The program's forms, started and shown as the program starts them.
+class MainWindowTest : public MainWindowForms {
+  protected:
+    void SetUp() override {
+        MainWindowForms::SetUp();
+        StartForms();
+        Application->ProcessMessages();
+        TestSeams::ClearMessageBoxes();
+    }
+};
+
+// A grab of the main window under the build's screenshots folder.
+inline void SaveGrab(const std::string& name) {
+    EXPECT_TRUE(TestSeams::SaveControlGrab(Form1, std::string(LUMORA_SCREENSHOT_DIR) + "/" + name)) << name;
+}
+
+}  // namespace photo_test
