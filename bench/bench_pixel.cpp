@@ -15,6 +15,7 @@
 
 #include "AreaShrink.h"
 #include "PixelPacking.h"
+#include "Rotate.h"
 #include "Sharpen.h"
 
 namespace {
@@ -45,6 +46,9 @@ cv::Mat TestPhoto(int w, int h) {
 }
 
 ImageView ViewOf(cv::Mat& m) { return {m.cols, m.rows, static_cast<std::ptrdiff_t>(m.step), m.data}; }
+ConstImageView ViewOf(const cv::Mat& m) {
+    return {m.cols, m.rows, static_cast<std::ptrdiff_t>(m.step), m.data};
+}
 
 struct ShrinkCase {
     int sw, sh, w, h;
@@ -119,6 +123,31 @@ void OpenCvSharpen(benchmark::State& state, int side) {
     }
 }
 
+void OursRotate(benchmark::State& state, int side) {
+    const cv::Mat photo = TestPhoto(side, side);
+    cv::Mat target = TestPhoto(side, side);
+    const auto run = [&] {
+        ClearAndPackPixels(ViewOf(photo), FirstPlane());
+        RotatePixels(ViewOf(photo), ViewOf(target), 123);
+    };
+    run();
+    for (auto _ : state) {
+        run();
+        benchmark::ClobberMemory();
+    }
+}
+
+void OpenCvRotate(benchmark::State& state, int side) {
+    const cv::Mat photo = TestPhoto(side, side);
+    const cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(side / 2.f, side / 2.f), -12.3, 1.0);
+    cv::Mat target;
+    cv::warpAffine(photo, target, turn, photo.size(), cv::INTER_LINEAR);
+    for (auto _ : state) {
+        cv::warpAffine(photo, target, turn, photo.size(), cv::INTER_LINEAR);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Keeps the median of each benchmark's repetitions beside the usual table.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
@@ -155,6 +184,7 @@ int main(int argc, char** argv) {
     for (const ShrinkCase& c : ShrinkCases)
         add("HighQualityShrink", SizeName(c), OursShrink, OpenCvShrink, c);
     add("SharpenBitmap", "3000x3000", OursSharpen, OpenCvSharpen, 3000);
+    add("RotateBitmapSmooth", "3000x3000", OursRotate, OpenCvRotate, 3000);
 
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;

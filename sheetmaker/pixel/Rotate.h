@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ImageView.h"
+
+// Draws `source` into `target` turned by angleTenths tenths of a degree (positive turns clockwise on the
+// screen) about the centres of both, by inverse mapping; target pixels whose source position lies
+// outside the source are black. For targets of 10 pixels or more in either direction each sampled pixel
+// is the 1 2 1 / 2 4 2 / 1 2 1 weighted mean of its neighbours inside the source. Returns 0, or -1 with
+// the target untouched when it is wider or higher than 9800 pixels. The source may be the target itself.
+int RotatePixels(const ConstImageView& source, const ImageView& target, double angleTenths);
