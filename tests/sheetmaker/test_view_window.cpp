@@ -108,24 +108,31 @@ TEST_F(PhotoView, CentredFrameHasTheLargestSlotSizeAtViewScale) {
 }
 
 TEST_F(PhotoView, DragsMoveAndResizeTheFrameAndTheOverlayFollows) {
+    // The operator's mouse, delivered to the widgets as the toolkit delivers it.
     Open(3000, 2000);
     TImage* crop = Form1->Image3;
-    crop->OnMouseDown(crop, mbLeft, TShiftState(), 50, 50);
-    crop->OnMouseMove(crop, TShiftState(), 30, 40);
+    TestSeams::MousePress(crop, mbLeft, 50, 50);
+    TestSeams::MouseMoveTo(crop, 30, 40, ssLeft);
     EXPECT_EQ(crop->Left(), 152);
     EXPECT_EQ(crop->Top(), 131);
-    crop->OnMouseUp(crop, mbLeft, TShiftState(), 50, 50);
+    EXPECT_FALSE(ResizeFrame->Grip(0)->Visible());
+    TestSeams::MouseRelease(crop, mbLeft, 50, 50);
+    EXPECT_TRUE(ResizeFrame->Grip(0)->Visible());
 
     TResizeGrip* corner = ResizeFrame->Grip(4);
-    corner->OnMouseDown(corner, mbLeft, TShiftState(), 3, 3);
-    corner->OnMouseMove(corner, TShiftState(), 3 + 30, 3);
+    TestSeams::MousePress(corner, mbLeft, 3, 3);
+    TestSeams::MouseMoveTo(corner, 3 + 30, 3, ssLeft);
     EXPECT_EQ(crop->Width(), 219);
     EXPECT_EQ(crop->Height(), 219 * 251 / 188);
+    EXPECT_EQ(Bounds(ResizeFrame), TRect(145, 124, 152 + 219 + 7, 131 + 292 + 7));
     // The overlay is redrawn before each step: it has the size of the step before.
-    corner->OnMouseMove(corner, TShiftState(), 3, 3 - 40);
+    TestSeams::MouseMoveTo(corner, 3 + 10, 3 - 40, ssLeft);
     EXPECT_EQ(Form1->Image3->Picture()->Bitmap()->Width(), 219);
-    corner->OnMouseUp(corner, mbLeft, TShiftState(), 3, 3);
+    EXPECT_EQ(crop->Width(), 229);
+    TestSeams::MouseRelease(corner, mbLeft, 3, 3);
     EXPECT_FALSE(Form1->MouseDragging);
+    EXPECT_EQ(crop->Width(), 229);
+    EXPECT_EQ(OverlayPixel(218, 100), clRed);
 }
 
 TEST_F(PhotoView, ZoomKeepsTheFrameOnThePhoto) {
