@@ -2,228 +2,222 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Graphics.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
+constexpr double kDesign = 24.0;  // every picture is drawn on a 24-unit grid and scaled to its side
 
-constexpr TColor kInk = 0x404040;  // dark grey outlines
+constexpr TColor kInk = 0x404040;
 constexpr TColor kPaper = 0xFFFFFF;
-constexpr TColor kAccent = 0xC07830;  // blue-ish
+constexpr TColor kBlue = 0xC07830;
 constexpr TColor kGreen = 0x30A040;
 constexpr TColor kRed = 0x3030D0;
 constexpr TColor kYellow = 0x30C8F0;
 constexpr TColor kSkin = 0x90C0F0;
+constexpr TColor kSky = 0xF0D0A0;
+constexpr TColor kWood = 0x2060A0;
 
-// A little pen over one bitmap: everything is plotted pixel by pixel, clipped to the picture.
+double Radians(double degrees) { return degrees * kPi / 180.0; }
+
+// Paints shapes given in design units: each pixel takes the colour of the shape that covers its centre.
 class Painter {
   public:
-    explicit Painter(TBitmap* b) : FCanvas(b->Canvas()) {}
+    Painter(TBitmap* bitmap, int side) : FCanvas(bitmap->Canvas()), FSide(side), FScale(side / kDesign) {}
 
-    void Dot(int x, int y, TColor c) {
-        if (x >= 0 && y >= 0 && x < kButtonPictureSide && y < kButtonPictureSide) FCanvas->SetPixel(x, y, c);
+    void Box(double l, double t, double r, double b, TColor c) {
+        Each(c, [=](double x, double y) { return x >= l && x < r && y >= t && y < b; });
     }
-    void Box(int l, int t, int r, int b, TColor c) {  // inclusive corners
-        for (int y = t; y <= b; ++y)
-            for (int x = l; x <= r; ++x) Dot(x, y, c);
-    }
-    void Frame(int l, int t, int r, int b, TColor c) {
-        for (int x = l; x <= r; ++x) Dot(x, t, c), Dot(x, b, c);
-        for (int y = t; y <= b; ++y) Dot(l, y, c), Dot(r, y, c);
-    }
-    // A line of the given thickness (a square brush dragged along it).
-    void Line(double x0, double y0, double x1, double y1, TColor c, int thick = 2) {
-        const int steps =
-            static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2)) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / steps;
-            Brush(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c, thick);
-        }
+    // A one-pixel outline just inside the box.
+    void Frame(double l, double t, double r, double b, TColor c) {
+        const double w = 1.0 / FScale;
+        Each(c, [=](double x, double y) {
+            const bool inside = x >= l && x < r && y >= t && y < b;
+            return inside && (x < l + w || x >= r - w || y < t + w || y >= b - w);
+        });
     }
     void Disc(double cx, double cy, double r, TColor c) {
-        for (int y = 0; y < kButtonPictureSide; ++y)
-            for (int x = 0; x < kButtonPictureSide; ++x)
-                if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) Dot(x, y, c);
+        Each(c, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; });
     }
-    // An arc from angle a0 to a1 in degrees (0 = right, counting clockwise on the screen).
-    void Arc(double cx, double cy, double r, double a0, double a1, TColor c, int thick = 2) {
-        const int steps = 64;
-        for (int i = 0; i <= steps; ++i) {
-            const double a = (a0 + (a1 - a0) * i / steps) * kPi / 180.0;
-            Brush(cx + r * std::cos(a), cy + r * std::sin(a), c, thick);
-        }
+    void Line(double x0, double y0, double x1, double y1, TColor c, double thick = 2) {
+        const double half = HalfStroke(thick);
+        Each(c, [=](double x, double y) {
+            const double dx = x1 - x0, dy = y1 - y0;
+            const double len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+            return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= half;
+        });
     }
-    // A filled triangle.
+    // Angles in degrees, 0 = right, growing clockwise on the screen; a0 < a1.
+    void Arc(double cx, double cy, double r, double a0, double a1, TColor c, double thick = 2) {
+        const double half = HalfStroke(thick);
+        Each(c, [=](double x, double y) {
+            if (std::fabs(std::hypot(x - cx, y - cy) - r) > half) return false;
+            double a = std::atan2(y - cy, x - cx) * 180.0 / kPi;
+            while (a < a0) a += 360.0;
+            return a <= a1;
+        });
+    }
     void Triangle(double ax, double ay, double bx, double by, double cx, double cy, TColor c) {
-        for (int y = 0; y < kButtonPictureSide; ++y)
-            for (int x = 0; x < kButtonPictureSide; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by);
-                const double d2 = (px - cx) * (by - cy) - (bx - cx) * (py - cy);
-                const double d3 = (px - ax) * (cy - ay) - (cx - ax) * (py - ay);
-                const bool neg = d1 < 0 || d2 < 0 || d3 < 0;
-                const bool pos = d1 > 0 || d2 > 0 || d3 > 0;
-                if (!(neg && pos)) Dot(x, y, c);
-            }
+        Each(c, [=](double x, double y) {
+            const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
+            const double d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
+            const double d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
+            return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+        });
     }
-    // Arrow head at (x, y) pointing along the angle (degrees, clockwise on the screen).
-    void Head(double x, double y, double angle, TColor c, double size = 5) {
-        const double a = angle * kPi / 180.0;
+    // An arrow head with its tip at (x, y), pointing along the angle.
+    void Head(double x, double y, double angle, TColor c, double size = 6) {
+        const double a = Radians(angle);
         const double bx = x - size * std::cos(a), by = y - size * std::sin(a);
-        const double nx = -std::sin(a) * size * 0.8, ny = std::cos(a) * size * 0.8;
-        Triangle(x + std::cos(a) * 1.5, y + std::sin(a) * 1.5, bx + nx, by + ny, bx - nx, by - ny, c);
+        const double nx = -std::sin(a) * size * 0.7, ny = std::cos(a) * size * 0.7;
+        Triangle(x, y, bx + nx, by + ny, bx - nx, by - ny, c);
+    }
+    // An arc ending in an arrow head, turning clockwise from a0 to a1.
+    void TurnArrow(double cx, double cy, double r, double a0, double a1, TColor c) {
+        const double back = 4.0 / r * 180.0 / kPi;  // leave room for the head
+        Arc(cx, cy, r, a0, a1 - back, c);
+        Head(cx + r * std::cos(Radians(a1)), cy + r * std::sin(Radians(a1)), a1 + 90 - back / 2, c);
+    }
+    void MirrorLeftRight() {
+        for (int y = 0; y < FSide; ++y)
+            for (int x = 0; x < FSide / 2; ++x) {
+                const TColor left = FCanvas->Pixels(x, y);
+                FCanvas->SetPixel(x, y, FCanvas->Pixels(FSide - 1 - x, y));
+                FCanvas->SetPixel(FSide - 1 - x, y, left);
+            }
     }
 
   private:
-    void Brush(double x, double y, TColor c, int thick) {
-        const int x0 = static_cast<int>(std::floor(x - thick / 2.0 + 0.5));
-        const int y0 = static_cast<int>(std::floor(y - thick / 2.0 + 0.5));
-        Box(x0, y0, x0 + thick - 1, y0 + thick - 1, c);
+    // Strokes stay at least about one pixel wide on the small pictures.
+    double HalfStroke(double thick) const { return std::max(thick / 2, 0.6 / FScale); }
+
+    template <typename Covers>
+    void Each(TColor c, Covers covers) {
+        for (int py = 0; py < FSide; ++py)
+            for (int px = 0; px < FSide; ++px)
+                if (covers((px + 0.5) / FScale, (py + 0.5) / FScale)) FCanvas->SetPixel(px, py, c);
     }
+
     TCanvas* FCanvas;
+    int FSide;
+    double FScale;
 };
 
 void Page(Painter& p) {
-    p.Box(5, 2, 18, 21, kPaper);
-    p.Frame(5, 2, 18, 21, kInk);
+    p.Box(5, 2, 19, 22, kPaper);
+    p.Frame(5, 2, 19, 22, kInk);
 }
 
-// A turning arrow round the centre; clockwise turns right.
-void TurnArrow(Painter& p, bool clockwise, bool fine) {
-    const TColor c = fine ? kGreen : kAccent;
-    if (clockwise) {
-        p.Arc(12, 13, 7, 180, 360, c);
-        p.Head(19.5, 15.5, 90, c);
-    } else {
-        p.Arc(12, 13, 7, 180, 360, c);
-        p.Head(4.5, 15.5, 90, c);
-    }
-}
-
-void Digits(Painter& p, bool fine) {
-    // "90" or "0.1" in a 3 x 5 pixel face under the arrow.
-    static const char* const kGlyphs[] = {
-        "111101101101111",  // 0
-        "010110010010111",  // 1
-        "111101111001111",  // 9
-    };
-    auto glyph = [&](int which, int left) {
-        for (int i = 0; i < 15; ++i)
-            if (kGlyphs[which][i] == '1') p.Dot(left + i % 3, 17 + i / 3, kInk);
-    };
-    if (fine) {
-        glyph(0, 8);
-        p.Dot(12, 21, kInk);
-        glyph(1, 14);
-    } else {
-        glyph(2, 8);
-        glyph(0, 13);
-    }
-}
-
-}  // namespace
-
-void DrawButtonPicture(TBitmap* Bitmap, ButtonPicture Kind) {
-    Bitmap->SetPixelFormat(pf24bit);
-    Bitmap->SetSize(kButtonPictureSide, kButtonPictureSide);
-    TCanvas* canvas = Bitmap->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(kButtonPictureKey);
-    canvas->FillRect(Rect(0, 0, kButtonPictureSide, kButtonPictureSide));
-    Painter p(Bitmap);
-    switch (Kind) {
+void Draw(Painter& p, ButtonPicture kind) {
+    switch (kind) {
         case ButtonPicture::NewWorkspace:  // a blank page with a spark
             Page(p);
-            p.Line(14, 4, 20, 10, kYellow);
-            p.Line(20, 4, 14, 10, kYellow);
+            p.Line(13, 3, 21, 11, kYellow);
+            p.Line(21, 3, 13, 11, kYellow);
             break;
         case ButtonPicture::ChoosePhoto:  // a picture: sky, hill and sun in a frame
-            p.Box(2, 4, 21, 19, 0xF0D0A0);
-            p.Triangle(2, 19, 10, 9, 18, 19, kGreen);
-            p.Disc(16, 8, 2.5, kYellow);
-            p.Frame(2, 4, 21, 19, kInk);
+            p.Box(2, 4, 22, 20, kSky);
+            p.Triangle(2, 20, 10, 9, 18, 20, kGreen);
+            p.Disc(16.5, 8.5, 2.5, kYellow);
+            p.Frame(2, 4, 22, 20, kInk);
             break;
         case ButtonPicture::DetectFace:  // a face inside focus corners
             p.Disc(12, 12, 6.5, kSkin);
-            p.Dot(10, 10, kInk), p.Dot(14, 10, kInk);
+            p.Disc(9.5, 10.5, 1, kInk);
+            p.Disc(14.5, 10.5, 1, kInk);
             p.Line(10, 15, 14, 15, kInk, 1);
             for (int s = 0; s < 4; ++s) {
-                const int x = (s & 1) ? 21 : 2, y = (s & 2) ? 21 : 2, dx = (s & 1) ? -1 : 1,
-                          dy = (s & 2) ? -1 : 1;
-                p.Line(x, y, x + 4 * dx, y, kRed, 1);
-                p.Line(x, y, x, y + 4 * dy, kRed, 1);
+                const double x = (s & 1) ? 21.5 : 2.5, y = (s & 2) ? 21.5 : 2.5;
+                const double dx = (s & 1) ? -5 : 5, dy = (s & 2) ? -5 : 5;
+                p.Line(x, y, x + dx, y, kRed, 1.5);
+                p.Line(x, y, x, y + dy, kRed, 1.5);
             }
             break;
         case ButtonPicture::MakeSheet:  // a sheet with four photos
-            p.Box(3, 1, 20, 22, kPaper);
-            p.Frame(3, 1, 20, 22, kInk);
+            p.Box(3, 1, 21, 23, kPaper);
+            p.Frame(3, 1, 21, 23, kInk);
             for (int i = 0; i < 4; ++i) {
-                const int l = (i & 1) ? 12 : 5, t = (i & 2) ? 12 : 3;
-                p.Box(l, t, l + 6, t + 7, kAccent);
-                p.Disc(l + 3.5, t + 3, 1.6, kSkin);
+                const double l = (i & 1) ? 12.5 : 5.5, t = (i & 2) ? 12.5 : 3.5;
+                p.Box(l, t, l + 6, t + 8, kBlue);
+                p.Disc(l + 3, t + 3, 1.8, kSkin);
             }
             break;
         case ButtonPicture::Settings:  // a gear
             for (int i = 0; i < 8; ++i) {
                 const double a = i * kPi / 4;
-                p.Line(12 + 5 * std::cos(a), 12 + 5 * std::sin(a), 12 + 9 * std::cos(a), 12 + 9 * std::sin(a),
-                       kInk, 3);
+                p.Line(12 + 5 * std::cos(a), 12 + 5 * std::sin(a), 12 + 9.5 * std::cos(a),
+                       12 + 9.5 * std::sin(a), kInk, 3.5);
             }
             p.Disc(12, 12, 7, kInk);
             p.Disc(12, 12, 3, kButtonPictureKey);
             break;
         case ButtonPicture::Skip:  // forward to the next
-            p.Triangle(3, 5, 3, 19, 11, 12, kAccent);
-            p.Triangle(11, 5, 11, 19, 19, 12, kAccent);
-            p.Box(19, 5, 21, 19, kAccent);
+            p.Triangle(2, 5, 2, 19, 10, 12, kBlue);
+            p.Triangle(10, 5, 10, 19, 18, 12, kBlue);
+            p.Box(18, 5, 21, 19, kBlue);
             break;
         case ButtonPicture::Abort:  // stop
-            p.Disc(12, 12, 9.5, kRed);
-            p.Box(8, 8, 15, 15, kPaper);
+            p.Disc(12, 12, 10, kRed);
+            p.Box(8, 8, 16, 16, kPaper);
             break;
         case ButtonPicture::Exit:  // a door with an arrow leaving it
-            p.Box(3, 2, 13, 21, 0x2060A0);
-            p.Frame(3, 2, 13, 21, kInk);
-            p.Dot(11, 12, kYellow);
-            p.Line(12, 12, 20, 12, kRed);
-            p.Head(21, 12.5, 0, kRed);
+            p.Box(3, 2, 14, 22, kWood);
+            p.Frame(3, 2, 14, 22, kInk);
+            p.Disc(11.5, 12.5, 1, kYellow);
+            p.Line(13, 12.5, 18, 12.5, kRed, 2.5);
+            p.Head(23, 12.5, 0, kRed);
             break;
         case ButtonPicture::HeadLine:  // a head with a line from crown to chin
-            p.Disc(12, 12, 8, kSkin);
-            p.Line(12, 2, 12, 21, kRed, 1);
-            p.Line(9, 2, 15, 2, kRed, 1);
-            p.Line(9, 21, 15, 21, kRed, 1);
+            p.Disc(12, 12, 8.5, kSkin);
+            p.Line(12, 2, 12, 22, kRed, 1.5);
+            p.Line(8, 2, 16, 2, kRed, 1.5);
+            p.Line(8, 22, 16, 22, kRed, 1.5);
             break;
+        case ButtonPicture::RotateRight90:  // three quarters of a turn
         case ButtonPicture::RotateLeft90:
-        case ButtonPicture::RotateLeftFine:
-        case ButtonPicture::RotateRightFine:
-        case ButtonPicture::RotateRight90: {
-            const bool right = Kind == ButtonPicture::RotateRightFine || Kind == ButtonPicture::RotateRight90;
-            const bool fine = Kind == ButtonPicture::RotateLeftFine || Kind == ButtonPicture::RotateRightFine;
-            TurnArrow(p, right, fine);
-            Digits(p, fine);
+            p.TurnArrow(12, 12, 7.5, 180, 450, kBlue);
             break;
-        }
-        case ButtonPicture::RotateReset:  // a full turn back to upright
-            p.Arc(12, 12, 8, -60, 240, kAccent);
-            p.Head(8, 5.1, 200, kAccent);
+        case ButtonPicture::RotateRightFine:  // a nudge
+        case ButtonPicture::RotateLeftFine:
+            // A short turn over an upright line.
+            p.Line(12, 9, 12, 22, kInk, 1.5);
+            p.TurnArrow(12, 14, 9, 200, 340, kGreen);
+            break;
+        case ButtonPicture::RotateReset:  // back to upright
+            p.TurnArrow(12, 12, 8, -50, 230, kBlue);
             p.Line(12, 7, 12, 17, kInk, 2);
             break;
         case ButtonPicture::LoadLayout:  // a page of frames with an arrow in
             Page(p);
-            p.Frame(7, 5, 11, 10, kAccent);
-            p.Frame(12, 5, 16, 10, kAccent);
-            p.Line(12, 13, 12, 19, kGreen);
-            p.Head(12.5, 20, 90, kGreen);
+            p.Frame(7, 4, 12, 10, kBlue);
+            p.Frame(12, 4, 17, 10, kBlue);
+            p.Line(12, 12, 12, 16, kGreen, 2.5);
+            p.Head(12, 21, 90, kGreen);
             break;
         case ButtonPicture::Close:  // a cross
-            p.Line(5, 5, 18, 18, kRed, 3);
-            p.Line(18, 5, 5, 18, kRed, 3);
+            p.Line(5, 5, 19, 19, kRed, 3.5);
+            p.Line(19, 5, 5, 19, kRed, 3.5);
             break;
     }
+    if (kind == ButtonPicture::RotateLeft90 || kind == ButtonPicture::RotateLeftFine) p.MirrorLeftRight();
+}
+
+}  // namespace
+
+void DrawButtonPicture(TBitmap* Bitmap, ButtonPicture Kind, int Side) {
+    Bitmap->SetPixelFormat(pf24bit);
+    Bitmap->SetSize(Side, Side);
+    TCanvas* canvas = Bitmap->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(kButtonPictureKey);
+    canvas->FillRect(Rect(0, 0, Side, Side));
+    Painter painter(Bitmap, Side);
+    Draw(painter, Kind);
     // The bottom-left pixel names the transparent colour.
-    canvas->SetPixel(0, kButtonPictureSide - 1, kButtonPictureKey);
+    canvas->SetPixel(0, Side - 1, kButtonPictureKey);
     Bitmap->SetTransparent(true);
 }

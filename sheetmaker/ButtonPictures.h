@@ -22,11 +22,12 @@ enum class ButtonPicture {
     Close,
 };
 
-// Side of every picture, in pixels.
-constexpr int kButtonPictureSide = 24;
+// Sides of the pictures, in pixels: beside a caption, and above it on the tall buttons.
+constexpr int kSmallButtonPicture = 16;
+constexpr int kLargeButtonPicture = 32;
 
-// Draws the picture on a fresh 24-bit bitmap of kButtonPictureSide pixels square. The background is
+// Draws the picture on a fresh 24-bit bitmap of Side pixels square. The background is
 // kButtonPictureKey, which is also the bottom-left pixel, so the bitmap is drawn transparent.
-void DrawButtonPicture(TBitmap* Bitmap, ButtonPicture Kind);
+void DrawButtonPicture(TBitmap* Bitmap, ButtonPicture Kind, int Side = kSmallButtonPicture);
 
 constexpr int kButtonPictureKey = 0xFF00FF;  // magenta, 0x00BBGGRR

@@ -90,6 +90,7 @@ void TForm1::BuildControls() {
     BitBtn11->SetVisible(false);
     BitBtn14 = MakeBitBtn(this, 899, 0, 107, 65, "終了(&C)", ButtonPicture::Exit);
     BitBtn14->SetLayout(blGlyphTop);
+    DrawButtonPicture(BitBtn14->Glyph(), ButtonPicture::Exit, kLargeButtonPicture);
 
     Label2 = MakeLabel(this, 8, 56, "保存先フォルダ");
     Edit3 = Place<TEdit>(this, this, 96, 52, 393, 20);

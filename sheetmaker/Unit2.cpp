@@ -93,6 +93,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
 
     BitBtn11 = MakeBitBtn(this, this, 454, 0, 107, 65, "閉じる", ButtonPicture::Close);
     BitBtn11->SetLayout(blGlyphTop);
+    DrawButtonPicture(BitBtn11->Glyph(), ButtonPicture::Close, kLargeButtonPicture);
     BitBtn11->OnClick = [this](TObject* s) { BitBtn11Click(s); };
 
     OnShow = [this](TObject* s) { FormShow(s); };
