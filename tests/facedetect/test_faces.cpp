@@ -116,6 +116,22 @@ TEST_F(FaceLibFacesTest, FinerModeGivesAtLeastAsManyCandidates) {
     }
 }
 
+// Pictures smaller than the cascade's window: no face. The chin search always predicts a jaw, so on such
+// a strip it may report one; it must not fail.
+TEST_F(FaceLibFacesTest, TinyPicturesAreSearchedWithoutFailing) {
+    TempFolder temp;
+    for (int side : {1, 2, 23}) {
+        const std::string tiny = temp.File("tiny" + std::to_string(side) + ".jpg");
+        ASSERT_TRUE(cv::imwrite(tiny, cv::Mat(side, side, CV_8UC3, cv::Scalar(90, 120, 200))));
+        lib.setMinSize(0, 0);
+        EXPECT_EQ(-7, lib.facedetect(tiny.c_str(), 0, kFaceCascade, 0, 3)) << side;
+        EXPECT_EQ(0, lib.getRect(-1, -1));
+        const int chin = lib.facedetect(tiny.c_str(), 0, kChinFile, 0, 3);
+        EXPECT_TRUE(chin == 0 || chin == -7) << side << ": " << chin;
+        EXPECT_EQ(chin == 0 ? 1 : 0, lib.getRect(-1, -1)) << side;
+    }
+}
+
 TEST_F(FaceLibFacesTest, GetRectGivesZeroOutsideTheList) {
     ASSERT_EQ(0, Detect(kAstronaut, 50, 0));
     const int count = lib.getRect(-1, -1);
