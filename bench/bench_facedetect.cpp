@@ -98,6 +98,7 @@ void LibraryChin(benchmark::State& state) {
 
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output is read by scripts
     std::map<std::string, double> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
