@@ -66,16 +66,6 @@ QHeaderView::section {
 QTableView {
     gridline-color: #5a5f66;
 }
-QCheckBox::indicator {
-    width: 13px;
-    height: 13px;
-    border: 1px solid #70767e;
-    background-color: #2a2c30;
-}
-QCheckBox::indicator:checked {
-    background-color: #3d8fd1;
-    border: 1px solid #9fd3f5;
-}
 QComboBox QAbstractItemView {
     background-color: #2a2c30;
     color: #f1f3f4;
