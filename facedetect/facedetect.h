@@ -32,9 +32,9 @@
  *     histogram-equalised and searched by OpenCV's CascadeClassifier with the minimum size of setMinSize
  *     and the given minimum neighbours (0 reports every raw hit).
  *       mode 0: the normal pass, scale step 1.1.
- *       mode 1: a finer pass, scale step 1.05; it tries about twice as many window sizes, so more hits
- *               pass the minimum neighbours and it usually reports more candidates, weaker ones among
- *               them (the caller's second pass, which picks among them).
+ *       mode 1: a finer pass, scale step 1.05, meant for a second look whose caller picks among the
+ *               candidates; it tries about twice as many window sizes, so more hits pass the minimum
+ *               neighbours and it usually reports more candidates, weaker ones among them.
  *     Rectangles are listed largest first (ties: higher first, then further left), so rectangle 0 is the
  *     best face.
  *   - a chin file (ago.xml): a small XML file of our own naming a dlib 68-point face-landmark model:
@@ -43,13 +43,13 @@
  *         <landmark_model>/usr/share/dlib/shape_predictor_68_face_landmarks.dat</landmark_model>
  *         </opencv_storage>
  *     A relative model path is taken from the folder of the chin file. The image is a chin strip: a strip
- *     as wide and as high as the face whose top edge is the face's vertical middle. The face box is placed
- *     with its middle on the strip's top edge (its upper half lies outside the strip), the landmarks are
- *     predicted, and one rectangle is reported: centred on the lowest jaw point (point 8), as wide as jaw
- *     points 6 to 10 and a tenth of the strip height high. It may reach past the strip's edge; its centre
- *     is always inside the strip. No chin is reported when point 8 falls outside the strip, or when the
- *     strip (the face) is smaller than the minimum size of setMinSize. mode and minNeighbours are checked
- *     but otherwise unused.
+ *     as wide and as high as the face whose top edge is the face's vertical middle. A face box of the strip's
+ *     width and height is placed with its middle on the strip's top edge (its upper half lies outside the
+ * strip), the landmarks are predicted, and one rectangle is reported: centred on the lowest jaw point (point
+ * 8), as wide as jaw points 6 to 10 and a tenth of the strip height high. It may reach past the strip's edge;
+ * its centre is always inside the strip. No chin is reported when point 8 falls outside the strip, or when
+ * the strip (the face) is smaller than the minimum size of setMinSize. mode and minNeighbours are checked but
+ * otherwise unused.
  *
  * Status of facedetect
  *    0  success, at least one rectangle
