@@ -20,11 +20,6 @@ PENDING void TForm1::FormResize(TObject*) {}
 PENDING void TForm1::BitBtn3Click(TObject*) {}
 PENDING int TForm1::AddPhotoToSheet(TObject*) { return -1; }
 
-PENDING void TForm1::BitmapToPixelBuffer(TBitmap*) {}
-PENDING int TForm1::HighQualityShrink(TBitmap*, TBitmap*, int, int) { return -15; }
-PENDING int TForm1::SharpenBitmap(TBitmap*) { return 0; }
-PENDING int TForm1::RotateBitmapSmooth(TBitmap*, TBitmap*, double) { return -1; }
-
 PENDING void TForm1::RotatePhoto(int) {}
 PENDING void TForm1::BitBtn4Click(TObject*) {}
 PENDING void TForm1::BitBtn5Click(TObject*) {}

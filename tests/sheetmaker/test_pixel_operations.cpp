@@ -1,0 +1,95 @@
+// The main window's pixel operations on its own bitmaps and buffers.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "Graphics.h"
+#include "MainWindowForms.h"
+
+namespace {
+
+std::unique_ptr<TBitmap> RandomBitmap(int w, int h, uint32_t seed) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(w, h);
+    b->SetPixelFormat(pf24bit);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x) b->ScanLine(y)[x] = static_cast<unsigned char>(rng());
+    return b;
+}
+
+uint32_t PixelOf(TBitmap* b, int x, int y) {
+    const unsigned char* p = b->ScanLine(y) + 3 * x;
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+bool SamePixels(TBitmap* a, TBitmap* b) {
+    if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (PixelOf(a, x, y) != PixelOf(b, x, y)) return false;
+    return true;
+}
+
+class PixelOperations : public MainWindowForms {};
+
+TEST_F(PixelOperations, ReductionInPlaceEqualsTwoBitmaps) {
+    StartForms(false);
+    auto source = RandomBitmap(300, 200, 1), inPlace = RandomBitmap(300, 200, 1);
+    auto target = std::make_unique<TBitmap>();
+    ASSERT_EQ(Form1->HighQualityShrink(source.get(), target.get(), 150, 100), 0);
+    ASSERT_EQ(Form1->HighQualityShrink(inPlace.get(), inPlace.get(), 150, 100), 0);
+    EXPECT_EQ(target->Width(), 150);
+    EXPECT_EQ(target->Height(), 100);
+    EXPECT_EQ(target->PixelFormat(), pf24bit);
+    EXPECT_TRUE(SamePixels(target.get(), inPlace.get()));
+    // The buffers hold the source and the averages.
+    EXPECT_EQ(Form1->PixelBuffer.At(299, 199), PixelOf(source.get(), 299, 199));
+    EXPECT_EQ(Form1->ShrinkBuffer.At(149, 0), PixelOf(target.get(), 149, 0));
+}
+
+TEST_F(PixelOperations, EqualSizesDrawTheSourceAtTheOrigin) {
+    StartForms(false);
+    auto source = RandomBitmap(10, 8, 2);
+    auto target = std::make_unique<TBitmap>();
+    target->SetSize(20, 15);  // white
+    ASSERT_EQ(Form1->HighQualityShrink(source.get(), target.get(), 10, 8), 0);
+    EXPECT_EQ(target->Width(), 20);
+    EXPECT_EQ(target->Height(), 15);
+    EXPECT_EQ(PixelOf(target.get(), 9, 7), PixelOf(source.get(), 9, 7));
+    EXPECT_EQ(PixelOf(target.get(), 10, 7), 0xFFFFFFu);
+    EXPECT_EQ(PixelOf(target.get(), 0, 8), 0xFFFFFFu);
+}
+
+TEST_F(PixelOperations, RefusalChangesNothing) {
+    StartForms(false);
+    auto packed = RandomBitmap(4, 4, 3);
+    Form1->BitmapToPixelBuffer(packed.get());
+    auto source = RandomBitmap(100, 100, 4);
+    source->SetPixelFormat(pf32bit);
+    auto target = RandomBitmap(7, 7, 5), before = RandomBitmap(7, 7, 5);
+    EXPECT_EQ(Form1->HighQualityShrink(source.get(), target.get(), 100, 99), -15);
+    EXPECT_EQ(Form1->HighQualityShrink(source.get(), target.get(), 100, 50), -10);
+    EXPECT_EQ(source->PixelFormat(), pf32bit);
+    EXPECT_TRUE(SamePixels(target.get(), before.get()));
+    EXPECT_EQ(Form1->PixelBuffer.At(3, 3), PixelOf(packed.get(), 3, 3));
+    EXPECT_EQ(Form1->PixelBuffer.At(4, 0), 0u);
+}
+
+TEST_F(PixelOperations, SharpenAndRotateLeaveTheirInputInTheBuffer) {
+    StartForms(false);
+    auto photo = RandomBitmap(12, 9, 6), original = RandomBitmap(12, 9, 6);
+    EXPECT_EQ(Form1->SharpenBitmap(photo.get()), 0);
+    EXPECT_EQ(Form1->PixelBuffer.At(5, 4), PixelOf(original.get(), 5, 4));
+    EXPECT_NE(PixelOf(photo.get(), 5, 4), PixelOf(original.get(), 5, 4));
+
+    auto target = std::make_unique<TBitmap>();
+    target->SetSize(9801, 2);  // white, beyond the buffers
+    EXPECT_EQ(Form1->RotateBitmapSmooth(original.get(), target.get(), 123), -1);
+    EXPECT_EQ(PixelOf(target.get(), 4900, 1), 0xFFFFFFu);
+    EXPECT_EQ(Form1->PixelBuffer.At(11, 8), PixelOf(original.get(), 11, 8));
+}
+
+}  // namespace
