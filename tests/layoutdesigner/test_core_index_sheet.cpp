@@ -33,7 +33,7 @@ const CentreCell* CellOfRow(const std::vector<CentreCell>& cells, int row) {
 
 }  // namespace
 
-TEST(IndexSheet, FillsAGridThatFits) {
+TEST(DesignerIndexSheet, FillsAGridThatFits) {
     const DesignerInputs in = A4Grid();
     EXPECT_EQ(IndexSheetMissingLines(in, 31), "");
     EXPECT_EQ(IndexSheetRangeLines(in), "");
@@ -51,7 +51,7 @@ TEST(IndexSheet, FillsAGridThatFits) {
     }
 }
 
-TEST(IndexSheet, RangeChecks) {
+TEST(DesignerIndexSheet, RangeChecks) {
     struct Case {
         const char *columns, *rows, *slots;
         const char* lines;
@@ -77,7 +77,7 @@ TEST(IndexSheet, RangeChecks) {
     }
 }
 
-TEST(IndexSheet, MissingInputs) {
+TEST(DesignerIndexSheet, MissingInputs) {
     DesignerInputs in = StartInputs();
     for (int k : {18, 19}) in.Edit[k] = "";
     in.Slots = {{"", "", ""}};
@@ -92,7 +92,7 @@ TEST(IndexSheet, MissingInputs) {
     EXPECT_EQ(IndexSheetMissingLines(blank, 31), "基準になる１枚目の座標位置が未設定です\n");
 }
 
-TEST(IndexSheet, PositionsByModeAndRounding) {
+TEST(DesignerIndexSheet, PositionsByModeAndRounding) {
     struct Case {
         bool integerMode, rounding;
         std::vector<std::string> xs;
@@ -115,7 +115,7 @@ TEST(IndexSheet, PositionsByModeAndRounding) {
     }
 }
 
-TEST(IndexSheet, NegativeAndDecimalPositions) {
+TEST(DesignerIndexSheet, NegativeAndDecimalPositions) {
     DesignerInputs in = A4Grid();
     in.Edit[19] = "1";
     in.Edit[18] = "3";
@@ -134,7 +134,7 @@ TEST(IndexSheet, NegativeAndDecimalPositions) {
     EXPECT_EQ(IndexSheetCentres(in).back().X, "-2");
 }
 
-TEST(IndexSheet, RowsPastTheTableAreNotWritten) {
+TEST(DesignerIndexSheet, RowsPastTheTableAreNotWritten) {
     DesignerInputs in = A4Grid();
     in.Edit[18] = "30";
     in.Edit[19] = "30";

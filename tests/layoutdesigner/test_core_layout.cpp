@@ -24,7 +24,7 @@ std::string AsCodePage932(std::string text) {
 
 }  // namespace
 
-TEST(LayoutText, WorkedExampleMatchesTheFixtureByteForByte) {
+TEST(DesignerLayoutText, WorkedExampleMatchesTheFixtureByteForByte) {
     const DesignerInputs in = WorkedExampleInputs();
     ASSERT_EQ(FirstCheckMessages(in), "");
     ASSERT_EQ(CrossCheckMessages(in), "");
@@ -35,7 +35,7 @@ TEST(LayoutText, WorkedExampleMatchesTheFixtureByteForByte) {
     EXPECT_EQ(bytes, FixtureBytes("layout-worked-example.ini"));
 }
 
-TEST(LayoutText, OptionalPaperLinesStandInTheirPlace) {
+TEST(DesignerLayoutText, OptionalPaperLinesStandInTheirPlace) {
     DesignerInputs in = WorkedExampleInputs();
     in.Check[4] = true;
     in.Edit[16] = "/home/u/bg=1.jpg";
@@ -52,7 +52,7 @@ TEST(LayoutText, OptionalPaperLinesStandInTheirPlace) {
     EXPECT_EQ(LayoutLines(in)[9], "text=FILENAME");
 }
 
-TEST(LayoutText, RawAndReadValues) {
+TEST(DesignerLayoutText, RawAndReadValues) {
     DesignerInputs in = WorkedExampleInputs();
     in.Edit[6] = "0300";
     in.Edit[5] = "04";
@@ -64,7 +64,7 @@ TEST(LayoutText, RawAndReadValues) {
     EXPECT_EQ(lines[6], "haar_top=0");
 }
 
-TEST(LayoutText, ChecksWorkOnMillimetresNotPixels) {
+TEST(DesignerLayoutText, ChecksWorkOnMillimetresNotPixels) {
     DesignerInputs in = StartInputs();
     in.Edit[1] = "89";
     in.Edit[2] = "127";
@@ -82,7 +82,7 @@ TEST(LayoutText, ChecksWorkOnMillimetresNotPixels) {
     EXPECT_EQ(lines[16], "bny=0");
 }
 
-TEST(LayoutText, SlotSectionsAndInputKeysFollowTheCount) {
+TEST(DesignerLayoutText, SlotSectionsAndInputKeysFollowTheCount) {
     DesignerInputs in = WorkedExampleInputs();
     in.Edit[5] = "400";
     in.Slots.assign(400, {"10", "10", ""});
@@ -92,7 +92,7 @@ TEST(LayoutText, SlotSectionsAndInputKeysFollowTheCount) {
     EXPECT_EQ(lines[lines.size() - 7], "R[399]=");
 }
 
-TEST(RotationLine, Formats) {
+TEST(DesignerRotationLine, Formats) {
     const std::pair<const char*, const char*> decimal[] = {
         {"90", "r=90"},         {"-1.5", "r=-1.5"}, {"0.25", "r=0.25"},     {"0.00001", "r=1E-5"},
         {"1.5e-7", "r=1.5E-7"}, {"1e15", "r=1E15"}, {"0.0001", "r=0.0001"}, {"", "r=0"},
@@ -105,7 +105,7 @@ TEST(RotationLine, Formats) {
     for (const auto& c : integer) EXPECT_EQ(RotationLine(c.first, true), c.second) << c.first;
 }
 
-TEST(FirstChecks, UntouchedWindow) {
+TEST(DesignerFirstChecks, UntouchedWindow) {
     EXPECT_EQ(FirstCheckMessages(StartInputs()),
               "\n用紙幅が未定義です。\n用紙高さが未定義です。"
               "\n写真サイズ幅（外枠）が未定義です。\n写真サイズ高さ（外枠）が未定義です。"
@@ -114,7 +114,7 @@ TEST(FirstChecks, UntouchedWindow) {
               "\n\n写真の中心位置情報に未定義があります。\n");
 }
 
-TEST(FirstChecks, CountsAndResolution) {
+TEST(DesignerFirstChecks, CountsAndResolution) {
     DesignerInputs in = WorkedExampleInputs();
     in.Edit[5] = "401";
     in.Slots.assign(400, {"10", "10", ""});
@@ -135,7 +135,7 @@ TEST(FirstChecks, CountsAndResolution) {
     EXPECT_EQ(FirstCheckMessages(in), "\n表示枚数が未定義です。");
 }
 
-TEST(FirstChecks, ModesDecideWhatIsUndefined) {
+TEST(DesignerFirstChecks, ModesDecideWhatIsUndefined) {
     DesignerInputs in = WorkedExampleInputs();
     in.Edit[1] = "89.5";
     EXPECT_EQ(FirstCheckMessages(in), "");
@@ -150,7 +150,7 @@ TEST(FirstChecks, ModesDecideWhatIsUndefined) {
     EXPECT_EQ(FirstCheckMessages(in), "\n用紙幅が未定義です。\n\n写真の中心位置情報に未定義があります。\n");
 }
 
-TEST(FirstChecks, OptionsNeedTheirTexts) {
+TEST(DesignerFirstChecks, OptionsNeedTheirTexts) {
     DesignerInputs in = WorkedExampleInputs();
     in.Check[4] = in.Check[5] = true;
     in.Edit[14] = in.Edit[15] = "";
@@ -161,7 +161,7 @@ TEST(FirstChecks, OptionsNeedTheirTexts) {
     EXPECT_EQ(FirstCheckMessages(in), "");
 }
 
-TEST(CrossChecks, FailAtEquality) {
+TEST(DesignerCrossChecks, FailAtEquality) {
     struct Case {
         bool integerMode;
         const char *outerW, *outerH, *innerW, *innerH, *head, *chin;

@@ -8,7 +8,7 @@
 
 using namespace designer;
 
-TEST(MmConversion, TableAt300Dpi) {
+TEST(DesignerMmConversion, TableAt300Dpi) {
     struct Case {
         double mm;
         int rounded, floored;
@@ -25,7 +25,7 @@ TEST(MmConversion, TableAt300Dpi) {
     }
 }
 
-TEST(MmConversion, ResolutionFallsBackTo300AndHugeValuesStayInRange) {
+TEST(DesignerMmConversion, ResolutionFallsBackTo300AndHugeValuesStayInRange) {
     EXPECT_EQ(ConversionDpi("abc"), 300.0);
     EXPECT_EQ(ConversionDpi(""), 300.0);
     EXPECT_EQ(ConversionDpi("0300"), 300.0);
@@ -35,7 +35,7 @@ TEST(MmConversion, ResolutionFallsBackTo300AndHugeValuesStayInRange) {
     EXPECT_EQ(MmToPixelsAt(-1e300, 300.0, false), -2147483647 - 1);
 }
 
-TEST(NumberText, IntegerReading) {
+TEST(DesignerNumberText, IntegerReading) {
     const std::pair<const char*, int> cases[] = {
         {"300", 300},
         {"0300", 300},
@@ -57,7 +57,7 @@ TEST(NumberText, IntegerReading) {
     for (const auto& c : cases) EXPECT_EQ(IntegerReading(c.first), c.second) << c.first;
 }
 
-TEST(NumberText, DecimalTestAndReading) {
+TEST(DesignerNumberText, DecimalTestAndReading) {
     const std::pair<const char*, double> numbers[] = {
         {"25.5", 25.5}, {" -1.2 ", -1.2}, {"1e3", 1000},      {"+.5", 0.5},
         {"7.", 7},      {"0", 0},         {"1.5E-7", 1.5e-7},
@@ -74,7 +74,7 @@ TEST(NumberText, DecimalTestAndReading) {
     }
 }
 
-TEST(FontConversion, MillimetresAndPoints) {
+TEST(DesignerFontConversion, MillimetresAndPoints) {
     const std::pair<int, int> mmToPt[] = {{5, 14}, {20, 57}, {2, 6}, {1, 3}};
     for (const auto& c : mmToPt) EXPECT_EQ(MmToFontPoints(c.first), c.second) << c.first;
     const std::pair<int, int> ptToMm[] = {{14, 5}, {16, 5}, {17, 6}, {72, 25}};
@@ -84,7 +84,7 @@ TEST(FontConversion, MillimetresAndPoints) {
     EXPECT_EQ(FontPointsFromMmText("99999"), 283460);  // beyond 32 bits in the product
 }
 
-TEST(FileNameRules, ExtensionsAreComparedWithCase) {
+TEST(DesignerFileNameRules, ExtensionsAreComparedWithCase) {
     const std::pair<const char*, const char*> proposals[] = {
         {"/d/layout.txt", "layout.ini"},
         {"/d/layout", "layout.ini"},

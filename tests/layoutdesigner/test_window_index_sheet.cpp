@@ -5,7 +5,7 @@ namespace {
 const char* const kConfirm = "拡張して宜しいですか？入力済の座標は上書きされます。";
 }
 
-class IndexSheetWindowTest : public DesignerWindowTest {
+class DesignerIndexSheetWindowTest : public DesignerWindowTest {
   protected:
     void SetUp() override {
         DesignerWindowTest::SetUp();
@@ -23,7 +23,7 @@ class IndexSheetWindowTest : public DesignerWindowTest {
     }
 };
 
-TEST_F(IndexSheetWindowTest, FillsTheTableAfterConfirmation) {
+TEST_F(DesignerIndexSheetWindowTest, FillsTheTableAfterConfirmation) {
     const bool WasModified = Window->InputsModified;
     Window->BitBtn7->Click();
     ASSERT_EQ(MessageTexts(), std::vector<std::string>{kConfirm});
@@ -40,7 +40,7 @@ TEST_F(IndexSheetWindowTest, FillsTheTableAfterConfirmation) {
     EXPECT_EQ(Window->InputsModified, WasModified);
 }
 
-TEST_F(IndexSheetWindowTest, CancelAndRefusalsChangeNothing) {
+TEST_F(DesignerIndexSheetWindowTest, CancelAndRefusalsChangeNothing) {
     TestSeams::QueueMessageBoxAnswer(IDCANCEL);
     Window->BitBtn7->Click();
     EXPECT_EQ(Window->StringGrid1->Cells(1, 2), "");
