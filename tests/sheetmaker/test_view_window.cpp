@@ -214,3 +214,19 @@ TEST_F(PhotoView, PhotoDialogOpensThePortraitWithItsFrame) {
     EXPECT_FALSE(Form1->Busy);
     EXPECT_EQ(TestSeams::FileDialogs().back().InitialDir, std::string(LUMORA_FIXTURE_DIR) + "/");
 }
+
+TEST_F(PhotoView, PhotoDialogDuringALongOperationLeavesItsBusyFlag) {
+    const std::string portrait = std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg";
+    Form1->Busy = true;
+    TestSeams::QueueFileDialogCancel();
+    Form1->BitBtn2->Click();
+    EXPECT_TRUE(Form1->Busy);
+
+    // A photo chosen meanwhile only sets the folder; nothing is opened.
+    TestSeams::QueueFileDialogResult(portrait);
+    Form1->BitBtn2->Click();
+    EXPECT_TRUE(Form1->Busy);
+    EXPECT_EQ(Form1->PhotoFolder, std::string(LUMORA_FIXTURE_DIR) + "/");
+    EXPECT_EQ(Form1->PhotoPath, "");
+    Form1->Busy = false;
+}
