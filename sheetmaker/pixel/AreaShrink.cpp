@@ -130,7 +130,9 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
     const int w = target.width, h = target.height;
     uint8_t* rowPtr[BandRows];
     for (int k = 0; k < n; ++k) rowPtr[k] = target.Row(i0 + k);
-    const double* rowInverse = rows.inverseSum.data() + i0;
+    // The band's row inverses, padded past the last row.
+    double rowInverse[BandRows];
+    for (int k = 0; k < BandRows; ++k) rowInverse[k] = k < n ? rows.inverseSum[i0 + k] : 1.0;
     for (int j = 0; j < w; ++j) {
         if (pump) pump();
         if (j + PrefetchColumns < w) __builtin_prefetch(result.Column(j + PrefetchColumns) + i0, 1);
@@ -146,29 +148,28 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
                 ab[k] += wc * static_cast<Acc>(sb[base + k]);
             }
         }
-        uint32_t packed[BandRows];
-        bool dark[BandRows];
+        // Straight loops over the whole band, so that they vectorise.
         const double colInverse = cols.inverseSum[j];
+        uint32_t packed[BandRows], shown[BandRows];
         for (int k = 0; k < BandRows; ++k) {
-            const double inverse = colInverse * rowInverse[k < n ? k : 0];
+            const double inverse = colInverse * rowInverse[k];
             const int32_t r = static_cast<int32_t>(static_cast<double>(ar[k]) * inverse + QuotientBias);
             const int32_t g = static_cast<int32_t>(static_cast<double>(ag[k]) * inverse + QuotientBias);
             const int32_t b = static_cast<int32_t>(static_cast<double>(ab[k]) * inverse + QuotientBias);
             packed[k] = static_cast<uint32_t>(r << 16 | g << 8 | b);
-            // Luma (28 R + 77 G + 151 B) div 255 is 0.
-            dark[k] = 28 * r + 77 * g + 151 * b < 255;
+            // Pixels whose luma (28 R + 77 G + 151 B) div 255 is 0 are shown black, except on the border.
+            shown[k] = 28 * r + 77 * g + 151 * b < 255 ? 0 : packed[k];
         }
+        if (j == 0 || j == w - 1) std::copy(packed, packed + n, shown);
+        if (i0 == 0) shown[0] = packed[0];
+        if (i0 + n == h) shown[n - 1] = packed[n - 1];
         std::copy(packed, packed + n, result.Column(j) + i0);
-        const bool borderColumn = j == 0 || j == w - 1;
         for (int k = 0; k < n; ++k) {
-            const int i = i0 + k;
-            // Interior pixels whose luma rounds down to 0 become pure black.
-            const bool black = dark[k] && !borderColumn && i != 0 && i != h - 1;
             // Columns go left to right, so the byte a wide store spills over is written next.
             if (j + 1 < w)
-                StoreBgrWide(rowPtr[k] + 3 * j, black ? 0 : packed[k]);
+                StoreBgrWide(rowPtr[k] + 3 * j, shown[k]);
             else
-                StoreBgr(rowPtr[k] + 3 * j, black ? 0 : packed[k]);
+                StoreBgr(rowPtr[k] + 3 * j, shown[k]);
         }
     }
 }
