@@ -79,6 +79,16 @@ TEST_F(DesignerWindowTest, FailedWriteRaisesAndLeavesTheFlags) {
     EXPECT_TRUE(Window->InputsModified);
 }
 
+TEST_F(DesignerWindowTest, FailedWriteByTheOperatorShowsTheErrorBox) {
+    Window->Show();
+    Window->Memo1->SetText("x");
+    TestSeams::QueueFileDialogResult(TempFolder() + "missing/layout.ini");
+    TestSeams::MouseClick(Window->BitBtn2, 10, 10);
+    ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    EXPECT_TRUE(TestSeams::MessageBoxes()[0].Flags & MB_ICONERROR);
+    EXPECT_FALSE(TestSeams::MessageBoxes()[0].Text.empty());
+}
+
 TEST_F(DesignerWindowTest, ReloadThenCalculateGivesTheSavedTextAgain) {
     const std::string Folder = TempFolder();
     WriteBytes(Folder + "example.ini", FixtureBytes("layout-worked-example.ini"));

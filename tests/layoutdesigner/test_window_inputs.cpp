@@ -39,14 +39,18 @@ TEST_F(DesignerWindowTest, StartState) {
 }
 
 TEST_F(DesignerWindowTest, TypingTheSlotCountKeyByKey) {
-    Window->Edit5->SetText("5");
+    Window->Show();
+    Window->Edit5->SetText("");
+    TestSeams::TypeText(Window->Edit5, "5");
     EXPECT_EQ(Window->StringGrid1->RowCount(), 6);
     EXPECT_EQ(Window->Edit13->Text(), "5");
-    Window->Edit5->SetText("50");
+    TestSeams::TypeText(Window->Edit5, "x0");  // digits only
+    EXPECT_EQ(Window->Edit5->Text(), "50");
     EXPECT_EQ(Window->StringGrid1->RowCount(), 51);
     EXPECT_EQ(Window->Edit13->Text(), "50");
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
-    Window->Edit5->SetText("500");
+    TestSeams::TypeText(Window->Edit5, "01");  // three characters at most
+    EXPECT_EQ(Window->Edit5->Text(), "500");
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Text, "枠数が多過ぎます。");
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Caption, kSaveTitle);
@@ -95,10 +99,7 @@ TEST_F(DesignerWindowTest, SameAsSlotCountCopiesOnlyAPositiveCount) {
 }
 
 TEST_F(DesignerWindowTest, PaperPresets) {
-    const auto Choose = [&](int Index) {
-        Window->ComboBox1->SetItemIndex(Index);
-        Window->ComboBox1->OnChange(Window->ComboBox1);
-    };
+    const auto Choose = [&](int Index) { TestSeams::ChooseComboItem(Window->ComboBox1, Index); };
     Choose(8);
     EXPECT_EQ(Window->Edit1->Text(), "297");
     EXPECT_EQ(Window->Edit2->Text(), "210");
@@ -108,8 +109,9 @@ TEST_F(DesignerWindowTest, PaperPresets) {
     EXPECT_EQ(Window->Edit2->Text(), "152");
     Choose(0);
     EXPECT_EQ(Window->Edit1->Text(), "102");
-    Window->ComboBox1->SetText("B5");
-    Window->ComboBox1->OnChange(Window->ComboBox1);
+    Window->Show();
+    Window->ComboBox1->SetText("");
+    TestSeams::TypeText(Window->ComboBox1, "B5");
     EXPECT_EQ(Window->Edit2->Text(), "152");
 }
 
@@ -244,6 +246,15 @@ TEST_F(DesignerWindowTest, CloseQuestionAnswers) {
         EXPECT_EQ(MessageTexts().front(), kUnsavedQuestion);
         EXPECT_EQ(!Window->InputsSaved, Unsaved) << Answer;
     }
+}
+
+TEST_F(DesignerWindowTest, CloseBoxWithUnsavedChangesAndNoClosesWithoutTheExitQuestion) {
+    Window->Show();
+    Window->Edit1->SetText("89");
+    TestSeams::QueueMessageBoxAnswer(IDNO);
+    TestSeams::ClickCloseBox(Window);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_FALSE(Window->Visible());
 }
 
 TEST_F(DesignerWindowTest, CloseQuestionYesSavesThenCloses) {
