@@ -61,10 +61,11 @@ void TPen::Assign(const TPen& Source) {
 }
 
 void TBrush::SetColor(TColor Value) {
-    // Giving a clear brush a colour makes it solid again, as the class library does.
-    if (FColor == Value && FStyle != bsClear) return;
+    // As the class library does: clNone makes the brush clear, any other colour makes a clear one solid.
+    const TBrushStyle style = Value == clNone ? bsClear : (FStyle == bsClear ? bsSolid : FStyle);
+    if (FColor == Value && FStyle == style) return;
     FColor = Value;
-    if (FStyle == bsClear && Value != clNone) FStyle = bsSolid;
+    FStyle = style;
     Changed();
 }
 void TBrush::SetStyle(TBrushStyle Value) {
