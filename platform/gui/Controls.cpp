@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,29 +20,6 @@ QColor ToQColor(TColor Color) {
 }
 
 namespace {
-
-// Windows font names keep their names; the toolkit finds the IPA fonts in their place.
-void RegisterFontSubstitutions() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const QStringList gothicP{"IPAPGothic", "IPA Pゴシック"};
-    const QStringList gothic{"IPAGothic", "IPAゴシック"};
-    const QStringList mincho{"IPAMincho", "IPA明朝"};
-    const QStringList minchoP{"IPAPMincho", "IPA P明朝"};
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), gothicP);
-    QFont::insertSubstitutions("MS PGothic", gothicP);
-    QFont::insertSubstitutions("MS UI Gothic", gothicP);
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"), gothic);
-    QFont::insertSubstitutions("MS Gothic", gothic);
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ 明朝"), mincho);
-    QFont::insertSubstitutions("MS Mincho", mincho);
-    QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐ明朝"), minchoP);
-    QFont::insertSubstitutions("MS PMincho", minchoP);
-    // Latin faces of the class library; Japanese text in them falls back to the IPA Gothic.
-    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "IPAPGothic"});
-    QFont::insertSubstitutions("Segoe UI", {"DejaVu Sans", "IPAPGothic"});
-}
 
 TShiftState ShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons) {
     unsigned bits = 0;
@@ -181,7 +157,7 @@ class ControlEvents : public QObject {
 }  // namespace
 
 QFont ToQFont(const TFont& Font) {
-    RegisterFontSubstitutions();
+    // The Windows Japanese names reach the IPA fonts through the substitutions of EnsureQtApplication.
     QFont f(ToQ(Font.Name()));
     const int h = Font.Height();
     // Negative heights are the character (em) height; positive ones the whole cell, of which the em is
