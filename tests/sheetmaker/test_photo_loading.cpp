@@ -92,7 +92,7 @@ TEST_F(PhotoLoading, LowResolutionNote) {
 }
 
 TEST_F(PhotoLoading, SquareCopyCentresThePhotoOnBlack) {
-    const std::string folder = TempFolder("square");
+    const std::string folder = TempFolder("写真/正方形");
     struct {
         int w, h, side, x, y;
     } const cases[] = {{600, 800, 800, 100, 0}, {801, 600, 801, 0, 100}};
