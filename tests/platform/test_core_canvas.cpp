@@ -292,3 +292,17 @@ TEST(CoreCanvas, WindowsFontNamesReachTheJapaneseFonts) {
     EXPECT_GT(c->TextWidth(text), 0);
 }
 }  // namespace
+
+namespace {
+TEST(CoreCanvas, BrushColourDecidesClearOrSolid) {
+    TBrush b;
+    b.SetStyle(bsClear);
+    b.SetColor(clRed);
+    EXPECT_EQ(b.Style(), bsSolid);
+    b.SetColor(clNone);
+    EXPECT_EQ(b.Style(), bsClear);
+    b.SetColor(clNone);
+    b.SetStyle(bsClear);
+    EXPECT_EQ(b.Color(), clNone);
+}
+}  // namespace
