@@ -14,18 +14,8 @@ PENDING void TForm1::ListFolderEntries(const std::string&, TStrings*) {}
 PENDING void TForm1::BitBtn10Click(TObject*) {}
 PENDING void TForm1::BitBtn11Click(TObject*) {}
 
-PENDING void TForm1::FormCanResize(TObject*, int&, int&, bool&) {}
-PENDING void TForm1::FormResize(TObject*) {}
-
 PENDING void TForm1::BitBtn3Click(TObject*) {}
 PENDING int TForm1::AddPhotoToSheet(TObject*) { return -1; }
-
-PENDING void TForm1::RotatePhoto(int) {}
-PENDING void TForm1::BitBtn4Click(TObject*) {}
-PENDING void TForm1::BitBtn5Click(TObject*) {}
-PENDING void TForm1::BitBtn6Click(TObject*) {}
-PENDING void TForm1::BitBtn7Click(TObject*) {}
-PENDING void TForm1::BitBtn8Click(TObject*) {}
 
 PENDING void TForm1::SpeedButton1Click(TObject*) {}
 PENDING void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}

@@ -100,6 +100,10 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
 
 void TForm1::SetupCropFrame(bool Recentre) {
     Image1->Show();
+    if (PlaceCropOverlay(Recentre)) SetWorkButtonsEnabled(true);
+}
+
+bool TForm1::PlaceCropOverlay(bool Recentre) {
     ResizeFrame->SetControl(nullptr);
     Image3->Show();
     BitBtn3->SetEnabled(true);
@@ -113,7 +117,7 @@ void TForm1::SetupCropFrame(bool Recentre) {
 
     if (!NewPicture(Image3, Image3->Width(), Image3->Height(), clBlue)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
-        return;
+        return false;
     }
     Image3->Invalidate();
     Application->ProcessMessages();
@@ -129,7 +133,7 @@ void TForm1::SetupCropFrame(bool Recentre) {
     ArmCropFrame();
     ResizeFrame->SetControl(Image3);
     ResizeFrame->SetShowHint(false);
-    SetWorkButtonsEnabled(true);
+    return true;
 }
 
 // The frame keeps the slot's proportions, grows to five times the largest slot and stays on the view.

@@ -147,6 +147,8 @@ class TForm1 : public TForm {
     // ---- WindowSizing.cpp ----
     void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
     void FormResize(TObject* Sender);
+    // Puts the status bar across the bottom of the client area as it is now.
+    void PlaceStatusBar();
 
     // ---- PhotoLoading.cpp: loading and JPEG output ----
     int LoadPhotoFile(TObject* Sender, const std::string& Path);
@@ -176,6 +178,9 @@ class TForm1 : public TForm {
     int OpenPhoto(const std::string& Path, bool Recentre);
     int DrawPhotoToView(TBitmap* Source);
     void SetupCropFrame(bool Recentre);
+    // The crop overlay made anew and the frame re-armed on it (recentred at the largest slot's size when
+    // asked), without showing the view or switching the work buttons; false when no memory is left.
+    bool PlaceCropOverlay(bool Recentre);
     // Gives ResizeFrame the size limits and bounds of the current view scale (aspect kept).
     void ArmCropFrame();
     void ComboBox1Change(TObject* Sender);
