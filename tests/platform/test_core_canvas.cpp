@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Graphics.h"
+#include "Jpeg.h"
 #include "WinApi.h"
 
 namespace {
@@ -304,5 +305,34 @@ TEST(CoreCanvas, BrushColourDecidesClearOrSolid) {
     b.SetColor(clNone);
     b.SetStyle(bsClear);
     EXPECT_EQ(b.Color(), clNone);
+}
+}  // namespace
+
+namespace {
+// Captions in the fonts a layout names, kept for a person to look at.
+TEST(CoreCanvas, JapaneseCaptionsAreLegible) {
+    TBitmap sheet;
+    sheet.SetSize(640, 260);
+    TCanvas* c = sheet.Canvas();
+    c->Brush()->SetStyle(bsClear);
+    int y = 10;
+    for (const char* font : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "Tahoma"}) {
+        c->Font()->SetName(font);
+        c->Font()->SetHeight(40);
+        const std::string caption = std::string(font) + "  山田 太郎 IMG_0001";
+        RECT r{0, 0, 0, 0};
+        DrawTextA(c->Handle(), caption.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+        TRect cell = Bounds(10, y, r.Width(), 40);
+        c->DrawText(caption, cell, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        c->Brush()->SetColor(clRed);
+        c->FrameRect(TRect(cell.Left - 1, cell.Top - 1, cell.Right + 1, cell.Bottom + 1));
+        c->Brush()->SetStyle(bsClear);
+        y += 60;
+    }
+    TJPEGImage jpeg;
+    jpeg.SetCompressionQuality(95);
+    jpeg.Assign(&sheet);
+    jpeg.SaveToFile(std::string(LUMORA_SCREENSHOT_DIR) + "/canvas-japanese-captions-in-measured-cells.jpg");
+    EXPECT_GT(sheet.Canvas()->TextWidth("山田"), 0);
 }
 }  // namespace
