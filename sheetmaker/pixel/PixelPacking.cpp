@@ -30,7 +30,11 @@ void PackPixels(const ConstImageView& picture, PixelPlane& plane) {
 }
 
 void ClearAndPackPixels(const ConstImageView& picture, PixelPlane& plane) {
-    plane.Clear();
-    if (picture.width > PixelPlane::Side || picture.height > PixelPlane::Side) return;
+    if (picture.width > PixelPlane::Side || picture.height > PixelPlane::Side) {
+        plane.Clear();
+        return;
+    }
+    // Elements the picture covers are overwritten anyway.
+    plane.ClearOutside(picture.width, picture.height);
     PackPixels(picture, plane);
 }

@@ -28,3 +28,15 @@ void PixelPlane::Clear() {
     writtenWidth_ = 0;
     writtenHeight_ = 0;
 }
+
+void PixelPlane::ClearOutside(int width, int height) {
+    width = std::min(std::max(width, 0), Side);
+    height = std::min(std::max(height, 0), Side);
+    for (int x = 0; x < writtenWidth_; ++x) {
+        const int from = x < width ? std::min(height, writtenHeight_) : 0;
+        std::memset(Column(x) + from, 0, static_cast<std::size_t>(writtenHeight_ - from) * sizeof(uint32_t));
+    }
+    // What is left lies inside the corner.
+    writtenWidth_ = std::min(writtenWidth_, width);
+    writtenHeight_ = std::min(writtenHeight_, height);
+}

@@ -31,6 +31,9 @@ class PixelPlane {
     void MarkWritten(int width, int height);
     // Sets every element to 0.
     void Clear();
+    // Sets every element outside columns [0, width) and rows [0, height) to 0; the caller is about to
+    // overwrite that corner, so together they cost what a clear and a refill cost without the clear.
+    void ClearOutside(int width, int height);
 
     int WrittenWidth() const { return writtenWidth_; }
     int WrittenHeight() const { return writtenHeight_; }

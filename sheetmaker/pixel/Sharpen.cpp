@@ -27,14 +27,18 @@ void Blur(const int32_t* above, const int32_t* center, const int32_t* below, int
     for (int x = 1; x + 1 < w; ++x) out[x] = (column[x - 1] + 2 * column[x] + column[x + 1]) >> 4;
 }
 
-inline int32_t LumaOf(int32_t r, int32_t g, int32_t b) { return (28 * r + 77 * g + 151 * b) / 255; }
+// Luma div 255 by shifts: (n + n / 256 + 1) / 256 equals n div 255 for every n up to 255 * 256.
+inline int32_t LumaOf(int32_t r, int32_t g, int32_t b) {
+    const int32_t n = 28 * r + 77 * g + 151 * b;
+    return (n + (n >> 8) + 1) >> 8;
+}
 
 // (c * y2) div y clamped to 0..255. The quotient is at most 97920 / 1 and its fraction, when not 0, is at
 // least 1/256 from the next integer, far beyond float's rounding at these sizes, so the float quotient
 // truncates to the exact integer one. Negative numerators clamp to 0 whatever the rounding.
 inline int32_t Scaled(int32_t c, int32_t y2, int32_t y) {
-    const float q = static_cast<float>(c * y2) / static_cast<float>(y);
-    return static_cast<int32_t>(std::min(255.0f, std::max(0.0f, q)));
+    const int32_t q = static_cast<int32_t>(static_cast<float>(c * y2) / static_cast<float>(y));
+    return std::min(255, std::max(0, q));
 }
 
 }  // namespace
@@ -52,21 +56,23 @@ void SharpenPixels(const ImageView& picture) {
         Blur(above.r.data(), center.r.data(), below.r.data(), w, column.data(), blur.r.data());
         Blur(above.g.data(), center.g.data(), below.g.data(), w, column.data(), blur.g.data());
         Blur(above.b.data(), center.b.data(), below.b.data(), w, column.data(), blur.b.data());
+        // Branch-free over the row, so that it vectorises.
         for (int x = 1; x + 1 < w; ++x) {
-            const int32_t Y = LumaOf(center.r[x], center.g[x], center.b[x]);
+            const int32_t R = center.r[x], G = center.g[x], B = center.b[x];
+            const int32_t Y = LumaOf(R, G, B);
             const int32_t Yb = LumaOf(blur.r[x], blur.g[x], blur.b[x]);
             // The halving cuts toward zero.
             const int32_t Y2 = Y - (Yb - Y) / 2;
             const int32_t Ysafe = std::max(Y, 1);
-            const bool black = Y == 0;
-            out.r[x] = black ? 0 : Scaled(center.r[x], Y2, Ysafe);
-            out.g[x] = black ? 0 : Scaled(center.g[x], Y2, Ysafe);
-            out.b[x] = black ? 0 : Scaled(center.b[x], Y2, Ysafe);
+            // Luma 0 gives black; the key colour (0, 0, 255) passes through.
+            const int32_t shown = -static_cast<int32_t>(Y != 0);
+            const int32_t key = -static_cast<int32_t>((R | G | (B ^ 255)) == 0);
+            out.r[x] = (R & key) | (Scaled(R, Y2, Ysafe) & shown & ~key);
+            out.g[x] = (G & key) | (Scaled(G, Y2, Ysafe) & shown & ~key);
+            out.b[x] = (B & key) | (Scaled(B, Y2, Ysafe) & shown & ~key);
         }
         uint8_t* row = picture.Row(y);
         for (int x = 1; x + 1 < w; ++x) {
-            // The key colour passes through.
-            if (center.r[x] == 0 && center.g[x] == 0 && center.b[x] == 255) continue;
             row[3 * x] = static_cast<uint8_t>(out.b[x]);
             row[3 * x + 1] = static_cast<uint8_t>(out.g[x]);
             row[3 * x + 2] = static_cast<uint8_t>(out.r[x]);

@@ -207,4 +207,22 @@ TEST(PixelPacking, LayoutClearAndOversize) {
     EXPECT_EQ(plane.WrittenWidth(), 0);
 }
 
+TEST(PixelPacking, RepackingLeavesNothingOfTheEarlierPicture) {
+    PixelPlane& plane = FirstPlane();
+    const int sizes[][4] = {{6, 5, 3, 8}, {3, 8, 6, 5}, {6, 5, 6, 5}, {7, 7, 2, 2}, {2, 2, 7, 7}};
+    uint32_t seed = 30;
+    for (const auto& s : sizes) {
+        ClearAndPackPixels(RandomPicture(s[0], s[1], seed++).View(), plane);
+        const TestPicture second = RandomPicture(s[2], s[3], seed++);
+        ClearAndPackPixels(second.View(), plane);
+        bool exact = true;
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y)
+                exact &= plane.At(x, y) == (x < s[2] && y < s[3] ? second.Get(x, y) : 0u);
+        EXPECT_TRUE(exact) << s[0] << "x" << s[1] << " then " << s[2] << "x" << s[3];
+    }
+    plane.Clear();
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(plane.At(x, x), 0u);
+}
+
 }  // namespace
