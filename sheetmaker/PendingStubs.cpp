@@ -35,6 +35,3 @@ PENDING int TForm1::PhotoToViewPoint(int, int) { return 0; }
 PENDING int TForm1::FindHeadTopByBackground(TObject*, int, int, int YStart, TBitmap*) { return YStart; }
 PENDING void TForm1::CheckBox5Click(TObject*) {}
 PENDING void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-
-PENDING int TForm1::ComposeSheet(TObject*) { return -1; }
-PENDING int TForm1::DrawCaption(int, int, const std::string&, int) { return 0; }

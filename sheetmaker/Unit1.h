@@ -223,9 +223,23 @@ class TForm1 : public TForm {
 
     // ---- Composition.cpp ----
     int ComposeSheet(TObject* Sender);
+    // Paper, background, crop marks and scale of a sheet that starts now.
+    void StartNewSheet(int PaperWidth, int PaperHeight);
+    // The crop at slot size, sharpened and turned as set, drawn into slot I of the sheet.
+    void DrawSlotPhoto(int I);
 
     // ---- SheetOutput.cpp: captions, sheet files, preview ----
     int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
+    // Lines of the name list beside the photo when the layout prints name-list captions; else none.
+    void LoadNameList(TStringList* Lines);
+    // The caption under slot I, by the layout's caption kind.
+    void DrawSlotCaption(int I, const TStringList* NameList);
+    // The slot photo in WorkBitmap as the photo's trimmed copy; failures pass silently.
+    void WriteTrimmedCopy();
+    // After the last slot: saving a full sheet, the preview and the status; 0, or -4 when saving failed.
+    int FinishSheet(TObject* Sender);
+    // The sheet reduced into the preview window.
+    void ShowSheetPreview();
 
   private:
     void BuildControls();

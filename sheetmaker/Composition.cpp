@@ -1,0 +1,139 @@
+// Sheet composition: one person's crop into the slots of the print sheet, starting the sheet (paper,
+// background, marks, scale) when it is empty or when one person fills it.
+
+#include <memory>
+
+#include "Forms.h"
+#include "Graphics.h"
+#include "SheetGeometry.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+const char* const kTooSmallQuestion =
+    "選択範囲が出力先サイズより小さいので拡大されます。\n画質が悪くなる可能性があります。\n中断しますか？";
+
+void FillWhite(TBitmap* Bitmap, int Width, int Height) {
+    Bitmap->SetPixelFormat(pf24bit);
+    Bitmap->SetSize(Width, Height);
+    Bitmap->SetTransparent(false);
+    TCanvas* c = Bitmap->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, Width, Height));
+}
+
+void DrawStrokes(TCanvas* Canvas, const std::vector<sheet::Stroke>& Strokes) {
+    for (const sheet::Stroke& s : Strokes) {
+        Canvas->MoveTo(s.X1, s.Y1);
+        Canvas->LineTo(s.X2, s.Y2);
+    }
+}
+
+void SetBlackPen(TCanvas* Canvas, TPenStyle Style) {
+    Canvas->Pen()->SetColor(clBlack);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Pen()->SetStyle(Style);
+}
+
+}  // namespace
+
+int TForm1::ComposeSheet(TObject* Sender) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    const int photoCount = sheet::SlotsInForce(paper.photo_ct);
+    const int perPerson = paper.photo_ct_per_person;
+    const int paperWidth = paper.width;
+    const int paperHeight = paper.height;
+
+    // The crop must cover the largest slot of the whole layout, not only this person's slots.
+    const SlotLimits largest = ComputeSlotLimitsOf(LayoutInfo, photoCount);
+    if (PhotoBitmap->Width() < largest.MaxSlotWidth || PhotoBitmap->Height() < largest.MaxSlotHeight) {
+        if (BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked()) return -1;
+        if (Application->MessageBox(kTooSmallQuestion, MessageTitle, MB_YESNO) == IDYES) return -1;
+    }
+
+    if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct)) StartNewSheet(paperWidth, paperHeight);
+
+    std::unique_ptr<TStringList> nameList(new TStringList);
+    LoadNameList(nameList.get());
+
+    bool trimmedWritten = false;
+    for (int i = 0; i < photoCount; ++i) {
+        if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
+        DrawSlotPhoto(i);
+        DrawSlotCaption(i, nameList.get());
+        if (!trimmedWritten && Form2->CheckBox10->Checked()) {
+            WriteTrimmedCopy();
+            trimmedWritten = true;
+        }
+    }
+    // A slot whose reduction was refused has been stretched instead and stands as drawn: no question
+    // follows, since the crop was already found large enough above.
+    return FinishSheet(Sender);
+}
+
+void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    FillWhite(SheetBitmap, PaperWidth, PaperHeight);
+    TCanvas* c = SheetBitmap->Canvas();
+
+    if (!paper.bg_img_name.empty() && BackgroundBitmap->Width() > 10 && BackgroundBitmap->Height() > 10) {
+        BackgroundBitmap->SetTransparent(false);
+        const int code = HighQualityShrink(BackgroundBitmap, SheetBitmap, PaperWidth, PaperHeight);
+        if (code != 0)
+            Application->MessageBox(Format("背景画像サイズエラー(エラーコード):%d", code), MessageTitle,
+                                    MB_OK);
+    }
+
+    const int photoCount = sheet::SlotsInForce(paper.photo_ct);
+    const sheet::MarkLengths lengths = sheet::MarkLengthsAt(paper.dpi);
+    if (Form2->CheckBox1->Checked()) {
+        // Over a solid black brush the gaps of the dash-dot pen are black too: one continuous line.
+        SetBlackPen(c, psDashDot);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBlack);
+        for (int i = 0; i < photoCount; ++i)
+            DrawStrokes(c, sheet::CentreMarkStrokes(LayoutInfo[i], PaperWidth, PaperHeight));
+    }
+    if (Form2->CheckBox2->Checked()) {
+        SetBlackPen(c, psSolid);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBlack);
+        for (int i = 0; i < photoCount; ++i)
+            DrawStrokes(c, sheet::CornerMarkStrokes(LayoutInfo[i], lengths.Arm, PaperWidth));
+    }
+    if (Form2->CheckBox5->Checked()) {
+        SetBlackPen(c, psSolid);
+        DrawStrokes(c, sheet::ScaleStrokes(paper.dpi, PaperWidth, PaperHeight));
+    }
+}
+
+void TForm1::DrawSlotPhoto(int I) {
+    const LAYOUT_INFO& slot = LayoutInfo[I];
+    const int w = slot.width;
+    const int h = slot.height;
+
+    FillWhite(WorkBitmap, w, h);
+    PhotoBitmap->SetTransparent(false);
+    if (HighQualityShrink(PhotoBitmap, WorkBitmap, w, h) != 0) {
+        // Smaller crop, other proportions or beyond the buffers: the plain stretch, without a word.
+        WorkBitmap->SetPixelFormat(pf24bit);
+        WorkBitmap->SetSize(w, h);
+        WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, w, h), PhotoBitmap);
+    }
+    if (CheckBox1->Checked()) SharpenBitmap(WorkBitmap);
+
+    if (slot.r != 0.0f) {
+        FillWhite(RotatedBitmap, w, h);
+        // The slot's angle goes on in tenths without rounding.
+        RotateBitmapSmooth(WorkBitmap, RotatedBitmap, static_cast<double>(slot.r) * 10.0);
+        FillWhite(WorkBitmap, w, h);
+        WorkBitmap->Canvas()->Draw(0, 0, RotatedBitmap);
+    }
+
+    WorkBitmap->SetTransparent(false);
+    SheetBitmap->Canvas()->Draw(slot.cx - w / 2, slot.cy - h / 2, WorkBitmap);
+}

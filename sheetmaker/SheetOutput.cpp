@@ -1,0 +1,146 @@
+// What follows the photos on a sheet: captions, trimmed copies, saving a full sheet, the preview and
+// the status report.
+
+#include "CaptionText.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Jpeg.h"
+#include "SheetGeometry.h"
+#include "SheetNames.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WinApi.h"
+
+namespace {
+const char* const kSaved = "保存しました。";
+// Captions are drawn as written: an "&" is a character, not an accelerator mark.
+constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_NOPREFIX;
+}  // namespace
+
+int TForm1::DrawCaption(int X, int Y, const std::string& Text, int FontHeight) {
+    const std::string text = sheet::ClipCaption(Text);
+    TCanvas* c = SheetBitmap->Canvas();
+    c->Font()->SetHeight(FontHeight);
+    c->Font()->SetName(PaperInfo[0].font);
+    c->Font()->SetColor(clWindowText);
+    c->Font()->SetStyle(0);
+
+    RECT measured(0, 0, 0, 0);
+    DrawTextA(c->Handle(), text.c_str(), -1, &measured, kCaptionFormat | DT_CALCRECT);
+    const int w = measured.Right - measured.Left;
+
+    c->Brush()->SetStyle(bsClear);
+    RECT cell;
+    cell.Left = X - w / 2;
+    cell.Right = cell.Left + w;
+    cell.Top = Y - FontHeight / 2;
+    cell.Bottom = cell.Top + FontHeight;
+    if (!text.empty()) DrawTextA(c->Handle(), text.c_str(), -1, &cell, kCaptionFormat | DT_LEFT | DT_TOP);
+    return 0;
+}
+
+void TForm1::LoadNameList(TStringList* Lines) {
+    if (PaperInfo[0].text != sheet::kCaptionFileNameList) return;
+    const std::string path = ExtractFilePath(PhotoPath) + sheet::kNameListFile;
+    if (!FileExists(path)) return;
+    try {
+        Lines->LoadFromFile(path);
+    } catch (const Exception&) {
+        Lines->Clear();
+    }
+}
+
+void TForm1::DrawSlotCaption(int I, const TStringList* NameList) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    int x, y;
+    sheet::CaptionPoint(LayoutInfo[I], paper.fontsize, x, y);
+    const std::string fileName = ExtractFileName(PhotoPath);
+    std::string caption;
+    if (paper.text == sheet::kCaptionFileNameList) {
+        caption = sheet::NameListCaption(*NameList, fileName);
+    } else if (paper.text == sheet::kCaptionFileName) {
+        caption = sheet::FileNameCaption(fileName);
+    } else {
+        return;
+    }
+    if (!caption.empty()) DrawCaption(x, y, caption, paper.fontsize);
+}
+
+void TForm1::WriteTrimmedCopy() {
+    Application->ProcessMessages();
+    const std::string path = sheet::TrimmedCopyPath(Edit3->Text(), PhotoFolder, ExtractFileName(PhotoPath));
+    const std::string folder = ExtractFileDir(path);
+    if (!SetCurrentDir(folder) && !(ForceDirectories(folder) && SetCurrentDir(folder))) return;
+    try {
+        // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
+        TJPEGImage jpeg;
+        jpeg.Assign(WorkBitmap);
+        jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
+        jpeg.SaveToFile(path);
+    } catch (const Exception&) {
+        return;
+    }
+    WriteJfifDensity(path, PaperInfo[0].dpi);
+}
+
+int TForm1::FinishSheet(TObject* Sender) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    std::string path;
+    if (sheet::IsSheetFull(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+        const std::string folder = sheet::SheetFolder(Edit3->Text(), PhotoFolder);
+        if (paper.photo_ct_per_person == paper.photo_ct) {
+            path = folder + ExtractFileName(PhotoPath);
+        } else {
+            path = sheet::FirstFreeIndexPath(folder);
+            // Every number is taken: refuse rather than replace a sheet already written.
+            if (path.empty()) {
+                Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
+                return -4;
+            }
+        }
+        if (SaveBitmapAsJpeg(Sender, path, SheetBitmap) != 0) return -4;
+        WriteJfifDensity(path, paper.dpi);
+    }
+
+    ShowSheetPreview();
+
+    if (!path.empty()) {
+        StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
+        if (!BatchMode) Application->MessageBox(kSaved, MessageTitle, MB_OK);
+    }
+    return 0;
+}
+
+void TForm1::ShowSheetPreview() {
+    if (!Form3 || !Form3->Image1) return;
+    TImage* image = Form3->Image1;
+    const int ph = image->Height();
+    const int pw = sheet::PreviewWidth(SheetBitmap->Width(), SheetBitmap->Height(), ph);
+    // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
+    if (pw <= 0 || ph <= 0) return;
+
+    image->SetWidth(pw);
+    TBitmap* surface = image->Picture()->Bitmap();
+    surface->SetPixelFormat(pf24bit);
+    surface->SetSize(pw, ph);
+
+    // Sized first: a sheet exactly as high as the preview is copied without resizing the target.
+    WorkBitmap->SetPixelFormat(pf24bit);
+    WorkBitmap->SetSize(pw, ph);
+    WorkBitmap->SetTransparent(false);
+    SheetBitmap->SetTransparent(false);
+    if (HighQualityShrink(SheetBitmap, WorkBitmap, pw, ph) == 0) {
+        image->Canvas()->Draw(0, 0, WorkBitmap);
+        return;
+    }
+    PhotoBitmap->SetPixelFormat(pf24bit);
+    PhotoBitmap->SetSize(pw, ph);
+    PhotoBitmap->SetTransparent(false);
+    PhotoBitmap->Canvas()->StretchDraw(Rect(0, 0, pw, ph), SheetBitmap);
+    image->Canvas()->Draw(0, 0, PhotoBitmap);
+}

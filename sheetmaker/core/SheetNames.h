@@ -1,0 +1,33 @@
+#pragma once
+// Where the files of a sheet go and what they are called. The save folder is the operator's text used
+// as a plain prefix, exactly as typed or dropped; empty means the folders beside the photos.
+
+#include <functional>
+#include <string>
+
+namespace sheet {
+
+extern const char* const kSheetSubfolder;    // "写真シート"
+extern const char* const kTrimmedSubfolder;  // "トリミング画像"
+
+// The folder prefix of the sheets: the save folder, or the photo folder's "写真シート/".
+std::string SheetFolder(const std::string& saveFolder, const std::string& photoFolder);
+
+// The trimmed copy of a photo: "トリミング画像/" under the save folder or the photo folder.
+std::string TrimmedCopyPath(const std::string& saveFolder, const std::string& photoFolder,
+                            const std::string& fileName);
+
+// "Index_%04d.jpg".
+std::string IndexSheetName(int number);
+
+// The highest number the search for a free "Index_" name tries.
+constexpr int kLastIndexNumber = 999999;
+
+// The sheet folder prefix + "Index_" name with the first number from 0 up whose path does not exist;
+// empty when every number up to kLastIndexNumber is taken (an existing sheet is never replaced).
+std::string FirstFreeIndexPath(const std::string& sheetFolder,
+                               const std::function<bool(const std::string&)>& exists);
+// The same, looking at the file system.
+std::string FirstFreeIndexPath(const std::string& sheetFolder);
+
+}  // namespace sheet
