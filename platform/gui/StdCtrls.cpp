@@ -376,6 +376,18 @@ TMemo::~TMemo() = default;
 
 void TMemo::LinesChanged() {
     if (FSyncing) return;
+    // The widget takes the lines once the program is done adding them: a result of thousands of lines
+    // added one by one would otherwise lay the whole text out again at every line.
+    if (!FSyncPending) {
+        FSyncPending = true;
+        QMetaObject::invokeMethod(
+            Widget(), [this] { SyncWidget(); }, Qt::QueuedConnection);
+    }
+    if (OnChange) OnChange(this);
+}
+
+void TMemo::SyncWidget() {
+    FSyncPending = false;
     auto* m = static_cast<QPlainTextEdit*>(Widget());
     QStringList lines;
     for (int i = 0; i < FLines.Count(); ++i) lines << ToQ(FLines[i]);
@@ -384,7 +396,6 @@ void TMemo::LinesChanged() {
     FSyncing = true;
     m->setPlainText(text);
     FSyncing = false;
-    if (OnChange) OnChange(this);
 }
 
 void TMemo::TextEdited(const std::string& Value) {

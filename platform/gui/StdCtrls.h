@@ -191,6 +191,7 @@ class TMemo : public TWinControl {
   private:
     friend struct QtAccess;
     void LinesChanged();
+    void SyncWidget();
     void TextEdited(const std::string& Value);
     TStringList FLines;
     TScrollStyle FScrollBars = ssNone;
@@ -198,6 +199,7 @@ class TMemo : public TWinControl {
     bool FWordWrap = true;
     int FMaxLength = 0;
     bool FSyncing = false;
+    bool FSyncPending = false;
 };
 
 // A frame with a caption around other controls. Disabling it disables every control inside, visibly,

@@ -206,6 +206,8 @@ QWidget* KeyTarget(TWinControl* Control) {
 namespace TestSeams {
 
 void GrabControl(TControl* Control, TBitmap* Target) {
+    // Widgets that follow their content later (the memo) catch up first.
+    QCoreApplication::sendPostedEvents();
     QWidget* w = QtAccess::Widget(Control);
     const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
     Target->SetSize(img.width(), img.height());
@@ -221,6 +223,7 @@ void GrabControl(TControl* Control, TBitmap* Target) {
 }
 
 bool SaveControlGrab(TControl* Control, const std::string& PngPath) {
+    QCoreApplication::sendPostedEvents();
     return QtAccess::Widget(Control)->grab().save(ToQ(PngPath), "PNG");
 }
 
@@ -252,6 +255,7 @@ void MouseDoubleClick(TControl* Control, int X, int Y) {
 }
 
 void TypeText(TWinControl* Control, const std::string& Text) {
+    QCoreApplication::sendPostedEvents();
     QWidget* target = KeyTarget(Control);
     if (!target) return;
     for (const QChar c : ToQ(Text)) {
