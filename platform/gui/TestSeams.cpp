@@ -192,6 +192,8 @@ Qt::MouseButton QtButton(TMouseButton B) {
 }
 
 QWidget* KeyTarget(TWinControl* Control) {
+    // Widgets that follow their content later (the memo) catch up before the keys arrive.
+    QCoreApplication::sendPostedEvents();
     QWidget* w = QtAccess::Widget(Control);
     if (!w) return nullptr;
     QWidget* f = w->focusProxy() ? w->focusProxy() : w;
@@ -255,7 +257,6 @@ void MouseDoubleClick(TControl* Control, int X, int Y) {
 }
 
 void TypeText(TWinControl* Control, const std::string& Text) {
-    QCoreApplication::sendPostedEvents();
     QWidget* target = KeyTarget(Control);
     if (!target) return;
     for (const QChar c : ToQ(Text)) {

@@ -226,6 +226,11 @@ TEST_F(GuiEvents, MemoLinesAndTextAreOneContent) {
     memo->Lines().Add("dpi=300");
     EXPECT_EQ(memo->Text(), "[Paper]\r\ndpi=300\r\n");
     EXPECT_EQ(changes, 2);
+    // The operator edits what the program wrote: both end up in the lines.
+    memo->SetFocus();
+    TestSeams::PressKey(memo, VK_END);
+    TestSeams::TypeText(memo, "0");
+    EXPECT_EQ(memo->Text(), "[Paper]0\r\ndpi=300\r\n");
     memo->Clear();
     EXPECT_EQ(memo->Text(), "");
     EXPECT_EQ(memo->Lines().Count(), 0);
