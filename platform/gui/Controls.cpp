@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <set>
 
 #include "Forms.h"
 #include "QtBridge.h"
@@ -254,6 +255,21 @@ TControl* ControlOfWidget(const QWidget* Widget) {
     return v.isValid() ? static_cast<TControl*>(v.value<void*>()) : nullptr;
 }
 
+namespace {
+// Handles are the controls' addresses; only those of living controls are taken back.
+std::set<const TWinControl*>& LiveHandles() {
+    static std::set<const TWinControl*> handles;
+    return handles;
+}
+}  // namespace
+
+TForm* FormOfHandle(HWND Window) {
+    if (!Window) return nullptr;
+    if (Window == Application->Handle()) return Application->MainForm();
+    const auto it = LiveHandles().find(static_cast<const TWinControl*>(Window));
+    return it == LiveHandles().end() ? nullptr : FormOf(const_cast<TWinControl*>(*it));
+}
+
 TForm* FormOf(TControl* Control) {
     for (TControl* c = Control; c; c = c->Parent()) {
         if (auto* f = dynamic_cast<TForm*>(c)) return f;
@@ -488,9 +504,10 @@ void TControl::DblClick() {
 
 // ---- TWinControl
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { LiveHandles().insert(this); }
 
 TWinControl::~TWinControl() {
+    LiveHandles().erase(this);
     // Children owned elsewhere stay alive but lose their place.
     for (TControl* c : std::vector<TControl*>(FControls)) c->SetParent(nullptr);
 }

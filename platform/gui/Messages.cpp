@@ -41,8 +41,7 @@ bool FormAcceptsFiles(const TForm* Form) { return Accepting().count(Form) != 0; 
 void ForgetForm(const TForm* Form) { Accepting().erase(Form); }
 
 void DragAcceptFiles(HWND Window, BOOL Accept) {
-    auto* control = static_cast<TWinControl*>(Window);
-    TForm* form = control ? FormOf(control) : nullptr;
+    TForm* form = FormOfHandle(Window);
     if (!form) return;
     if (Accept) {
         Accepting().insert(form);
@@ -82,8 +81,7 @@ void DragFinish(HDROP Drop) {
 }
 
 BOOL SetForegroundWindow(HWND Window) {
-    auto* control = static_cast<TWinControl*>(Window);
-    TForm* form = control ? FormOf(control) : Application->MainForm();
+    TForm* form = FormOfHandle(Window);
     if (!form) return FALSE;
     QWidget* w = QtAccess::Widget(form);
     if (QGuiApplication::platformName() != "offscreen") {

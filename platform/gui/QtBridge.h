@@ -56,6 +56,9 @@ struct QtAccess {
 
 // The form that holds a control (the control itself when it is a form); null when there is none.
 TForm* FormOf(TControl* Control);
+// The form of a window handle: a windowed control's form, or the main form for the application's handle;
+// null for anything else.
+TForm* FormOfHandle(HWND Window);
 // The control whose widget this is; null for widgets that belong to no control.
 TControl* ControlOfWidget(const QWidget* Widget);
 

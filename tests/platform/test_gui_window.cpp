@@ -141,7 +141,13 @@ TEST_F(GuiWindow, FilesDroppedOnAnyControlReachTheFormsDispatchAtFormClientPoint
     const std::vector<std::string> files{"/photos/写真 1.jpg", "/photos/b.JPG"};
     // Not accepting files yet: nothing arrives.
     EXPECT_FALSE(DeliverFileDrop(image, files, TPoint(5, 6)));
+    // Handles that name no window are passed over.
+    int notAWindow = 0;
+    DragAcceptFiles(&notAWindow, TRUE);
+    EXPECT_EQ(SetForegroundWindow(&notAWindow), FALSE);
+    EXPECT_FALSE(DeliverFileDrop(image, files, TPoint(5, 6)));
     DragAcceptFiles(form.Handle(), TRUE);
+    EXPECT_EQ(SetForegroundWindow(box->Handle()), TRUE);
     ASSERT_TRUE(DeliverFileDrop(image, files, TPoint(5, 6)));
     EXPECT_EQ(form.Count, 2u);
     EXPECT_EQ(form.Names, files);
