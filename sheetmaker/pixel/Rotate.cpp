@@ -8,11 +8,14 @@
 namespace {
 
 // The value every target pixel takes from source pixel (x, y), row after row: the smoothed mean, or the
-// pixel itself for small targets. Built whole before the target is written, so a target that shares the
-// source's memory never feeds its own samples.
+// pixel itself for small targets. One more element past the end holds black for positions outside the
+// source. Built whole before the target is written, so a target that shares the source's memory never
+// feeds its own samples.
 void SampleValues(const ConstImageView& source, bool smooth, std::vector<uint32_t>& out) {
     const int w = source.width, h = source.height;
-    out.resize(static_cast<std::size_t>(w) * h);
+    const int n = 3 * w;
+    out.resize(static_cast<std::size_t>(w) * h + 1);
+    out.back() = 0;
     if (!smooth) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -20,32 +23,38 @@ void SampleValues(const ConstImageView& source, bool smooth, std::vector<uint32_
         return;
     }
     // The kernel is 1 2 1 across times 1 2 1 down, and the cells inside the source form a rectangle, so
-    // both the sums and the weight sums separate.
-    std::vector<int32_t> column(3 * static_cast<std::size_t>(w));
+    // both the sums and the weight sums separate: a pixel's weight sum is its row's times its column's.
+    std::vector<int32_t> column(n), sum(n);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* above = y > 0 ? source.Row(y - 1) : nullptr;
         const uint8_t* center = source.Row(y);
-        const uint8_t* below = y + 1 < h ? source.Row(y + 1) : nullptr;
-        for (int n = 0; n < 3 * w; ++n) column[n] = 2 * center[n];
-        if (above)
-            for (int n = 0; n < 3 * w; ++n) column[n] += above[n];
-        if (below)
-            for (int n = 0; n < 3 * w; ++n) column[n] += below[n];
-        const int rowWeight = 2 + (above ? 1 : 0) + (below ? 1 : 0);
-        uint32_t* dst = out.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const bool left = x > 0, right = x + 1 < w;
-            const int weight = rowWeight * (2 + left + right);
-            uint32_t packed = 0;
-            for (int ch = 2; ch >= 0; --ch) {
-                const int n = 3 * x + ch;
-                int32_t sum = 2 * column[n];
-                if (left) sum += column[n - 3];
-                if (right) sum += column[n + 3];
-                packed = packed << 8 | static_cast<uint32_t>(weight == 16 ? sum >> 4 : sum / weight);
-            }
-            dst[x] = packed;
+        for (int i = 0; i < n; ++i) column[i] = 2 * center[i];
+        if (y > 0) {
+            const uint8_t* above = source.Row(y - 1);
+            for (int i = 0; i < n; ++i) column[i] += above[i];
         }
+        if (y + 1 < h) {
+            const uint8_t* below = source.Row(y + 1);
+            for (int i = 0; i < n; ++i) column[i] += below[i];
+        }
+        for (int i = 3; i + 3 < n; ++i) sum[i] = column[i - 3] + 2 * column[i] + column[i + 3];
+        // The first and last columns lack a neighbour (a one-pixel-wide source lacks both).
+        for (int i = 0; i < 3 && i < n; ++i) sum[i] = 2 * column[i] + (w > 1 ? column[i + 3] : 0);
+        if (w > 1)
+            for (int i = n - 3; i < n; ++i) sum[i] = column[i - 3] + 2 * column[i];
+        const int rowWeight = 2 + (y > 0) + (y + 1 < h);
+        uint32_t* dst = out.data() + static_cast<std::size_t>(y) * w;
+        if (rowWeight == 4) {
+            for (int i = 3; i + 3 < n; ++i) sum[i] >>= 4;
+        } else {
+            for (int i = 3; i + 3 < n; ++i) sum[i] /= rowWeight * 4;
+        }
+        for (int x = 0; x<w; x += w> 1 ? w - 1 : 1) {
+            const int weight = rowWeight * (2 + (x > 0) + (x + 1 < w));
+            for (int i = 3 * x; i < 3 * x + 3; ++i) sum[i] /= weight;
+        }
+        for (int x = 0; x < w; ++x)
+            dst[x] = static_cast<uint32_t>(sum[3 * x + 2]) << 16 |
+                     static_cast<uint32_t>(sum[3 * x + 1]) << 8 | static_cast<uint32_t>(sum[3 * x]);
     }
 }
 
@@ -61,8 +70,10 @@ int RotatePixels(const ConstImageView& source, const ImageView& target, double a
     const double theta = 3.141592 * d / 180;
     const double C = std::cos(theta), S = std::sin(theta);
 
+    // Kept between calls so that large turns do not fault in fresh pages each time.
     static std::vector<uint32_t> samples;
     SampleValues(source, wt >= 10 || ht >= 10, samples);
+    const std::size_t outside = samples.size() - 1;
 
     // dx * C and dx * S per column give the same doubles as computing them per pixel.
     std::vector<double> xc(wt), xs(wt);
@@ -76,18 +87,17 @@ int RotatePixels(const ConstImageView& source, const ImageView& target, double a
         const int dy = ht - y - cyt;
         const double dyS = dy * S, dyC = dy * C;
         uint8_t* row = target.Row(y);
-        for (int x = 0; x < wt; ++x) {
-            const double u = xc[x] - dyS, v = xs[x] + dyC;
-            const int sx = static_cast<int>(u) + cxs;
-            const int sy = hs - static_cast<int>(v) - cys;
-            uint32_t value = 0;
-            if (sx >= 0 && sx < ws && sy >= 0 && sy < hs)
-                value = samples[static_cast<std::size_t>(sy) * ws + sx];
-            if (x + 1 < wt)
-                StoreBgrWide(row + 3 * x, value);
-            else
-                StoreBgr(row + 3 * x, value);
-        }
+        // Branch-free: positions outside the source read the black element past the samples.
+        const auto sample = [&](int x) {
+            const int sx = static_cast<int>(xc[x] - dyS) + cxs;
+            const int sy = hs - static_cast<int>(xs[x] + dyC) - cys;
+            const bool inside = static_cast<unsigned>(sx) < static_cast<unsigned>(ws) &&
+                                static_cast<unsigned>(sy) < static_cast<unsigned>(hs);
+            return samples[inside ? static_cast<std::size_t>(sy) * ws + sx : outside];
+        };
+        // The byte a wide store spills over belongs to the next pixel, written next.
+        for (int x = 0; x + 1 < wt; ++x) StoreBgrWide(row + 3 * x, sample(x));
+        if (wt > 0) StoreBgr(row + 3 * (wt - 1), sample(wt - 1));
     }
     return 0;
 }
