@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QLineEdit>
+#include <cstdio>
 #include <deque>
 
 #include "Forms.h"
 #include "QtBridge.h"
+#include "QtRuntime.h"
 
 namespace {
 
@@ -44,6 +47,13 @@ struct SeamState {
 SeamState& State() {
     static SeamState state;
     return state;
+}
+
+// On the offscreen screen nobody can answer a window: boxes and dialogs that no test scripted take their
+// default answer at once (and say so on the error stream) instead of waiting for ever.
+bool Unanswerable() {
+    EnsureQtApplication();
+    return QGuiApplication::platformName() == "offscreen";
 }
 
 int FirstButton(unsigned Flags) {
@@ -128,7 +138,11 @@ namespace SeamHooks {
 
 bool AnswerMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags, int& Answer) {
     SeamState& s = State();
-    if (!s.BoxesScripted) return false;
+    if (!s.BoxesScripted) {
+        if (!Unanswerable()) return false;
+        std::fprintf(stderr, "unscripted message box \"%s\" (%s) answered with its first button\n",
+                     Text.c_str(), Caption.c_str());
+    }
     if (!s.BoxAnswers.empty()) {
         Answer = s.BoxAnswers.front();
         s.BoxAnswers.pop_front();
@@ -141,7 +155,10 @@ bool AnswerMessageBox(const std::string& Text, const std::string& Caption, unsig
 
 bool AnswerFileDialog(const FileDialogRecord& Record, std::vector<std::string>& Paths) {
     SeamState& s = State();
-    if (!s.FilesScripted) return false;
+    if (!s.FilesScripted) {
+        if (!Unanswerable()) return false;
+        std::fprintf(stderr, "unscripted file dialog \"%s\" cancelled\n", Record.Title.c_str());
+    }
     s.FileDialogs.push_back(Record);
     Paths.clear();
     if (!s.FileAnswers.empty()) {
@@ -153,7 +170,10 @@ bool AnswerFileDialog(const FileDialogRecord& Record, std::vector<std::string>& 
 
 bool AnswerFontDialog(const FontDialogRecord& Record, bool& Chosen, std::string& NewName, int& NewSize) {
     SeamState& s = State();
-    if (!s.FontsScripted) return false;
+    if (!s.FontsScripted) {
+        if (!Unanswerable()) return false;
+        std::fprintf(stderr, "unscripted font dialog cancelled\n");
+    }
     s.FontDialogs.push_back(Record);
     Chosen = false;
     if (!s.FontAnswers.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one place where tests script what would otherwise wait for a person: message boxes, file and font
 // dialogs, shell opens, the screen cursor and the program folder. Without a responder installed, boxes
-// and dialogs are real windows.
+// and dialogs are real windows; on the offscreen screen, where nobody could answer them, they take their
+// default answer at once (first button, cancel) and say so on the error stream.
 
 #include <string>
 #include <vector>

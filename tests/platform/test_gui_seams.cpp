@@ -42,6 +42,16 @@ TEST_F(GuiSeams, MessageBoxRecordsTextTitleAndButtonsAndGivesTheScriptedAnswers)
     EXPECT_EQ(boxes[3].Flags, MB_OK | MB_ICONINFORMATION);
 }
 
+TEST_F(GuiSeams, UnscriptedBoxesAndDialogsNeverWaitOnTheOffscreenScreen) {
+    EXPECT_EQ(Application->MessageBox("顔認識用のXMLデータが見つかりません。", "Pelmora", MB_YESNOCANCEL),
+              IDYES);
+    EXPECT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    TOpenDialog open(nullptr);
+    EXPECT_FALSE(open.Execute());
+    TFontDialog font(nullptr);
+    EXPECT_FALSE(font.Execute());
+}
+
 TEST_F(GuiSeams, DefaultAnswerReplacesTheFirstButtonWhenGiven) {
     TestSeams::InstallMessageBoxResponder(IDNO);
     EXPECT_EQ(Application->MessageBox("q", "t", MB_YESNO), IDNO);
