@@ -36,6 +36,37 @@ TColor PixelAt(TBitmap& B, int X, int Y) {
     return RGB(p[2], p[1], p[0]);
 }
 
+class NotingForm;
+NotingForm* FirstForm = nullptr;
+NotingForm* SecondForm = nullptr;
+
+// A form that notes what the global of the first form holds when its creation event runs.
+class NotingForm : public TForm {
+  public:
+    explicit NotingForm(TComponent* Owner) : TForm(Owner) {
+        AtConstruction = FirstForm;
+        OnCreate = [this](TObject*) { AtCreate = FirstForm; };
+    }
+    NotingForm* AtConstruction = nullptr;
+    NotingForm* AtCreate = nullptr;
+};
+
+TEST_F(GuiWindow, CreateFormRunsOnCreateAfterTheConstructorAndTheFirstFormIsTheMainForm) {
+    ASSERT_EQ(Application->MainForm(), nullptr);
+    Application->CreateForm(FirstForm);
+    Application->CreateForm(SecondForm);
+    EXPECT_EQ(Application->MainForm(), FirstForm);
+    EXPECT_EQ(FirstForm->Owner(), Application);
+    // The global is set between the constructor and OnCreate.
+    EXPECT_EQ(FirstForm->AtConstruction, nullptr);
+    EXPECT_EQ(FirstForm->AtCreate, FirstForm);
+    EXPECT_EQ(SecondForm->AtConstruction, FirstForm);
+    EXPECT_FALSE(FirstForm->Visible());
+    delete SecondForm;
+    delete FirstForm;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
 TEST_F(GuiWindow, OuterSizeIsTheClientAreaPlusTheFrame) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 1024, 755);
