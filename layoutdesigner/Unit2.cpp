@@ -290,8 +290,10 @@ void TForm2::SetInputsSaved() {
 
 std::string TForm2::DialogStartFolder() const {
     if (!LastFolder.empty()) return LastFolder;
+    // Asked afresh each time. When even the home folder is unknown the text
+    // stays empty and the dialog opens in the current folder.
     std::string Documents;
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents);
+    if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents) != S_OK) Documents.clear();
     return Documents;
 }
 
