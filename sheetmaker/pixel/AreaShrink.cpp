@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int ShrinkRefusal(int sw, int sh, int w, int h) {
     // Callers never pass empty sizes; refuse them before the ratios divide by them.
     if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return -11;
@@ -41,6 +45,9 @@ struct Axis {
     std::vector<uint32_t> weights;  // taps per target index
     std::vector<double> inverseSum;
     uint32_t maxSum = 0;
+    // The same weights two at a time, w[t] | w[t + 1] << 16, padded to an even count.
+    int pairs = 0;
+    std::vector<uint32_t> pairWeights;
 
     Axis(int sourceLength, int targetLength) {
         std::vector<SpanWeights> spans;
@@ -59,6 +66,12 @@ struct Axis {
             inverseSum.push_back(1.0 / sum);
             maxSum = std::max(maxSum, sum);
         }
+        pairs = (taps + 1) / 2;
+        for (int t = 0; t < targetLength; ++t)
+            for (int k = 0; k < 2 * pairs; k += 2) {
+                const uint32_t* w = weights.data() + static_cast<std::size_t>(t) * taps;
+                pairWeights.push_back(w[k] | (k + 1 < taps ? w[k + 1] : 0) << 16);
+            }
     }
 };
 
@@ -67,18 +80,29 @@ constexpr int BandRows = 128;
 // How many columns ahead the passes fetch: each column is on its own page, beyond the prefetcher's reach.
 constexpr int PrefetchColumns = 4;
 
-// The three channels of a packed pixel spread 21 bits apart, so one multiply-add weighs all three.
-inline uint64_t Spread(uint32_t v) {
-    return (v & 0xFFu) | (uint64_t{v & 0xFF00u} << 13) | (uint64_t{v & 0xFF0000u} << 26);
+#if defined(__SSE2__)
+// The weighted sums of one span of packed pixels, two pixels per step: their bytes side by side as
+// B0 B1 G0 G1 R0 R1 0 0 in 16-bit lanes, times w0 w1 w0 w1 ..., added in pairs into B, G, R, 0. Pairs
+// is the axis's pair count when small enough to unroll, else 0. A span of odd length reads one pixel
+// past its end with weight 0 (the planes keep slack after their last element).
+template <int Pairs>
+inline __m128i SpanSum(const uint32_t* p, const uint32_t* pairWeights, int pairs) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    for (int t = 0; t < (Pairs ? Pairs : pairs); ++t) {
+        const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2 * t));
+        const __m128i mixed = _mm_unpacklo_epi8(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)), zero);
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(mixed, _mm_set1_epi32(static_cast<int>(pairWeights[t]))));
+    }
+    return acc;
 }
+#endif
 
-// First pass: per source column, the row-weighted sums of each target row of the band. Taps is the
-// axis's tap count when it is small enough to unroll, else 0.
-template <bool Swar, int Taps>
+// First pass: per source column, the row-weighted sums of each target row of the band, by channel.
+template <int Pairs>
 void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr, uint32_t* sg,
                 uint32_t* sb) {
-    const int taps = Taps ? Taps : rows.taps;
-    const int firstRow = rows.first[i0], lastRow = rows.first[i0 + n - 1] + taps;
+    const int firstRow = rows.first[i0], lastRow = rows.first[i0 + n - 1] + 2 * rows.pairs;
     for (int c = 0; c < sw; ++c) {
         if (c + PrefetchColumns < sw) {
             const uint32_t* ahead = source.Column(c + PrefetchColumns);
@@ -88,31 +112,40 @@ void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int 
         uint32_t* outR = sr + static_cast<std::size_t>(c) * BandRows;
         uint32_t* outG = sg + static_cast<std::size_t>(c) * BandRows;
         uint32_t* outB = sb + static_cast<std::size_t>(c) * BandRows;
-        for (int k = 0; k < n; ++k) {
+        int k = 0;
+#if defined(__SSE2__)
+        const auto span = [&](int item) {
+            const int i = i0 + item;
+            return SpanSum<Pairs>(col + rows.first[i],
+                                  rows.pairWeights.data() + static_cast<std::size_t>(i) * rows.pairs,
+                                  rows.pairs);
+        };
+        // Four target rows at a time, turned from pixel order (B, G, R, 0) into channel order.
+        for (; k + 4 <= n; k += 4) {
+            const __m128i a0 = span(k), a1 = span(k + 1), a2 = span(k + 2), a3 = span(k + 3);
+            const __m128i bg01 = _mm_unpacklo_epi32(a0, a1), bg23 = _mm_unpacklo_epi32(a2, a3);
+            const __m128i r01 = _mm_unpackhi_epi32(a0, a1), r23 = _mm_unpackhi_epi32(a2, a3);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outB + k), _mm_unpacklo_epi64(bg01, bg23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outG + k), _mm_unpackhi_epi64(bg01, bg23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outR + k), _mm_unpacklo_epi64(r01, r23));
+        }
+#endif
+        for (; k < n; ++k) {
             const int i = i0 + k;
             const uint32_t* p = col + rows.first[i];
-            const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * taps;
-            if (Swar) {
-                uint64_t s = 0;
-                for (int t = 0; t < taps; ++t) s += w[t] * Spread(p[t]);
-                outB[k] = static_cast<uint32_t>(s & 0x1FFFFF);
-                outG[k] = static_cast<uint32_t>((s >> 21) & 0x1FFFFF);
-                outR[k] = static_cast<uint32_t>(s >> 42);
-            } else {
-                uint32_t r = 0, g = 0, b = 0;
-                for (int t = 0; t < taps; ++t) {
-                    const uint32_t v = p[t];
-                    r += w[t] * (v >> 16);
-                    g += w[t] * ((v >> 8) & 0xFF);
-                    b += w[t] * (v & 0xFF);
-                }
-                outR[k] = r;
-                outG[k] = g;
-                outB[k] = b;
+            const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * rows.taps;
+            uint32_t r = 0, g = 0, b = 0;
+            for (int t = 0; t < rows.taps; ++t) {
+                r += w[t] * (p[t] >> 16);
+                g += w[t] * ((p[t] >> 8) & 0xFF);
+                b += w[t] * (p[t] & 0xFF);
             }
+            outR[k] = r;
+            outG[k] = g;
+            outB[k] = b;
         }
         // The second pass runs over whole bands; rows past the picture weigh in as 0.
-        for (int k = n; k < BandRows; ++k) outR[k] = outG[k] = outB[k] = 0;
+        for (k = n; k < BandRows; ++k) outR[k] = outG[k] = outB[k] = 0;
     }
 }
 
@@ -174,18 +207,15 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
     }
 }
 
-template <bool Swar>
 void ColumnSumsFor(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr,
                    uint32_t* sg, uint32_t* sb) {
-    switch (rows.taps) {
+    switch (rows.pairs) {
+        case 1:
+            return ColumnSums<1>(source, sw, rows, i0, n, sr, sg, sb);
         case 2:
-            return ColumnSums<Swar, 2>(source, sw, rows, i0, n, sr, sg, sb);
-        case 3:
-            return ColumnSums<Swar, 3>(source, sw, rows, i0, n, sr, sg, sb);
-        case 4:
-            return ColumnSums<Swar, 4>(source, sw, rows, i0, n, sr, sg, sb);
+            return ColumnSums<2>(source, sw, rows, i0, n, sr, sg, sb);
         default:
-            return ColumnSums<Swar, 0>(source, sw, rows, i0, n, sr, sg, sb);
+            return ColumnSums<0>(source, sw, rows, i0, n, sr, sg, sb);
     }
 }
 
@@ -195,8 +225,6 @@ void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, c
                  const std::function<void()>& pump) {
     const int w = target.width, h = target.height;
     const Axis cols(sw, w), rows(sh, h);
-    // Each channel of a column sum is at most 255 times a row weight sum; the SWAR lanes hold 21 bits.
-    const bool swar = uint64_t{255} * rows.maxSum < (uint64_t{1} << 21);
     const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= INT32_MAX;
     // The band's first-pass sums, kept between calls so that large reductions do not fault in fresh pages.
     static std::vector<uint32_t> sums;
@@ -206,10 +234,7 @@ void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, c
     uint32_t* sb = sg + static_cast<std::size_t>(sw) * BandRows;
     for (int i0 = 0; i0 < h; i0 += BandRows) {
         const int n = std::min(BandRows, h - i0);
-        if (swar)
-            ColumnSumsFor<true>(source, sw, rows, i0, n, sr, sg, sb);
-        else
-            ColumnSumsFor<false>(source, sw, rows, i0, n, sr, sg, sb);
+        ColumnSumsFor(source, sw, rows, i0, n, sr, sg, sb);
         if (narrow)
             RowSums<int32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
         else

@@ -6,7 +6,7 @@ namespace {
 
 // Rows are packed in bands so that each column receives whole cache lines and each band touches every
 // column's page once.
-constexpr int BandRows = 32;
+constexpr int BandRows = 16;
 
 }  // namespace
 
