@@ -224,3 +224,26 @@ TEST_F(Rotation, PortraitTurnedByTwelvePointThreeDegrees) {
     EXPECT_NE(SquarePixel(568, 568), clBlack);
     photo_test::SaveGrab("lumora-rotated.png");
 }
+
+TEST_F(Rotation, AnErrorInTheTurnIsShownAndFreesTheWindow) {
+    Open(400, 300);
+    // A photo whose square cannot be made: the bitmap refuses the size.
+    Form1->PristineBitmap->SetSize(65535, 1);
+    TestSeams::ClearMessageBoxes();
+    Press(Form1->BitBtn5);
+
+    ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestSeams::MessageBoxes()[0].Text, "Out of system resources");
+    EXPECT_FALSE(Form1->Busy);
+    EXPECT_NE(Screen->Cursor(), crHourGlass);
+    EXPECT_EQ(Form1->RotationTenths, 900);
+    // The later steps of the turn and of the command are skipped.
+    EXPECT_EQ(Form1->Edit4->Text(), "0");
+    EXPECT_EQ(ResizeFrame->Control(), nullptr);
+
+    // The next command runs again.
+    Form1->PristineBitmap->SetSize(400, 300);
+    Press(Form1->BitBtn8);
+    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(ResizeFrame->Control(), Form1->Image3);
+}
