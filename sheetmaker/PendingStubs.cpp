@@ -16,22 +16,3 @@ PENDING void TForm1::BitBtn11Click(TObject*) {}
 
 PENDING void TForm1::BitBtn3Click(TObject*) {}
 PENDING int TForm1::AddPhotoToSheet(TObject*) { return -1; }
-
-PENDING void TForm1::SpeedButton1Click(TObject*) {}
-PENDING void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-PENDING void TForm1::Image2MouseMove(TObject*, TShiftState, int, int) {}
-PENDING void TForm1::Image2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
-PENDING void TForm1::BeginHeadLine(int, int) {}
-PENDING void TForm1::TrackHeadLine(int, int) {}
-PENDING void TForm1::FinishHeadLine(int, int) {}
-
-PENDING void TForm1::BitBtn9Click(TObject*) {}
-PENDING int TForm1::DetectFaceWithRetry(TObject*) { return 0; }
-PENDING int TForm1::DetectFace(TObject*) { return -1; }
-PENDING int TForm1::AppendErrorLog(TObject*, const std::string&) { return -2; }
-
-PENDING bool TForm1::IsFaceFrameValid(TObject*, int, int, int, int, int, int) { return false; }
-PENDING int TForm1::PhotoToViewPoint(int, int) { return 0; }
-PENDING int TForm1::FindHeadTopByBackground(TObject*, int, int, int YStart, TBitmap*) { return YStart; }
-PENDING void TForm1::CheckBox5Click(TObject*) {}
-PENDING void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "FaceFrame.h"
 #include "Forms.h"
 #include "LayoutRecords.h"
 #include "PixelPlane.h"
@@ -220,6 +221,13 @@ class TForm1 : public TForm {
     int FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart, TBitmap* Bitmap);
     void CheckBox5Click(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The frame for a face found on SquarePhotoBitmap (ChinY < 0: no chin), in photo pixels.
+    face::PhotoFrame FitFaceToSlot(TObject* Sender, const face::Box& Face, int ChinY);
+    // The fitted frame put on the view as the crop overlay; 0, or -13 when no memory is left for it.
+    int PlaceFaceFrame(const face::PhotoFrame& Fit);
+    // Image3 given these bounds (width, height, top, left) and a fresh overlay with the red frame; false
+    // after the out-of-memory box.
+    bool FrameCropOverlay(int Left, int Top, int Width, int Height);
 
     // ---- Composition.cpp ----
     int ComposeSheet(TObject* Sender);

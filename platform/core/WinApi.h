@@ -56,6 +56,7 @@ std::string GetCurrentDirectory();
 
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWDEFAULT = 10;
 // "open" on a file or folder runs xdg-open with an argument vector (never a shell); while the test seam
 // records, the call is recorded instead. Returns a value above 32 on success, as Windows does.
 HINSTANCE ShellExecuteA(HWND Wnd, const char* Operation, const char* File, const char* Parameters,

@@ -1,0 +1,167 @@
+// The crop frame fitted to a detected face, the head-top scan against the background colour and the pick
+// of that colour from the view.
+
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "FaceFrame.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+face::ViewSetup ViewOf(const TForm1& Form) {
+    face::ViewSetup v;
+    v.ViewSide = Form.ViewSide;
+    v.LongSide = Form.PhotoLongSide;
+    v.ScrollX = Form.ScrollBox1->HorzScrollBar()->Position();
+    v.ScrollY = Form.ScrollBox1->VertScrollBar()->Position();
+    v.ViewWidth = Form.Image1->Width();
+    v.ViewHeight = Form.Image1->Height();
+    v.MaxSlotWidth = Form.MaxSlotWidth;
+    v.MaxSlotHeight = Form.MaxSlotHeight;
+    v.AspectWidth = Form.FrameAspectWidth;
+    v.AspectHeight = Form.FrameAspectHeight;
+    return v;
+}
+
+face::SlotShape FirstSlot(const TForm1& Form) {
+    const LAYOUT_INFO& slot = Form.LayoutInfo[0];
+    return face::SlotShape{slot.height, slot.width, slot.hny, slot.bny};
+}
+
+}  // namespace
+
+bool TForm1::IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H) {
+    const face::Box box{L, T, R, B};
+    int x1, x2;
+    face::SearchBand(box, PhotoLongSide, x1, x2);
+    const int ht = FindHeadTopByBackground(Sender, x1, x2, T, SquarePhotoBitmap);
+    const face::Correction rule =
+        Form2->CheckBox7->Checked() ? face::Correction::WhenMarginTopBelow : face::Correction::Off;
+    const face::PhotoFrame f = face::FitFrame(box, ht, rule, -1, HaarTop, HaarBottom, FirstSlot(*this));
+    return !face::TooLarge(f.Wf, f.Hf, W, H);
+}
+
+face::PhotoFrame TForm1::FitFaceToSlot(TObject* Sender, const face::Box& Face, int ChinY) {
+    int x1, x2;
+    face::SearchBand(Face, PhotoLongSide, x1, x2);
+    // The head-top row is found even when the correction is off: the diagnostic boxes show it.
+    const int ht = FindHeadTopByBackground(Sender, x1, x2, Face.T, SquarePhotoBitmap);
+    const face::Correction rule =
+        Form2->CheckBox7->Checked() ? face::Correction::WhenFaceTopBelow : face::Correction::Off;
+    const int chin = Form2->CheckBox14->Checked() ? ChinY : -1;
+    return face::FitFrame(Face, ht, rule, chin, HaarTop, HaarBottom, FirstSlot(*this));
+}
+
+int TForm1::PlaceFaceFrame(const face::PhotoFrame& Fit) {
+    face::ViewRect placed, frame;
+    face::ViewFrame(Fit, ViewOf(*this), placed, frame);
+    StatusBar1->Panels()->Items(2)->SetText(Format("(%d,%d)-(%d,%d)", placed.Left, placed.Top,
+                                                   placed.Left + placed.Width, placed.Top + placed.Height));
+    Application->ProcessMessages();
+
+    return FrameCropOverlay(frame.Left, frame.Top, frame.Width, frame.Height) ? 0 : -13;
+}
+
+bool TForm1::FrameCropOverlay(int Left, int Top, int Width, int Height) {
+    Image3->SetWidth(Width);
+    Image3->SetHeight(Height);
+    Image3->SetTop(Top);
+    Image3->SetLeft(Left);
+    try {
+        TBitmap picture;
+        picture.SetPixelFormat(pf24bit);
+        picture.SetSize(Width, Height);
+        Image3->Picture()->Assign(&picture);
+    } catch (const std::exception&) {
+        Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
+        return false;
+    }
+    // The overlay convention: blue is transparent, the frame red, the bottom-left pixel blue last.
+    TCanvas* canvas = Image3->Picture()->Bitmap()->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(TRect(0, 0, Width, Height));
+    OverlayRect[0] = 0;
+    OverlayRect[1] = 0;
+    OverlayRect[2] = Width;
+    OverlayRect[3] = Height;
+    Image3->SetTransparent(true);
+    canvas->Brush()->SetColor(clRed);
+    canvas->FrameRect(TRect(0, 0, Width, Height));
+    canvas->SetPixel(0, Height - 1, clBlue);
+    Image3->SetTransparent(true);
+    return true;
+}
+
+int TForm1::PhotoToViewPoint(int X, int Y) { return face::PackViewPoint(X, Y, ViewOf(*this)); }
+
+// Reads the bitmap's rows directly rather than packing the whole square photo into the pixel buffer first:
+// the same colours, without a full repack for every face rectangle judged.
+int TForm1::FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart, TBitmap* Bitmap) {
+    const int bw = Bitmap->Width();
+    const int bh = Bitmap->Height();
+    if (bw <= 0 || bh <= 0) return YStart;
+    const int tol = Form2->TrackBar1->Position();
+    const int share = Form2->TrackBar3->Position();
+    int px, py;
+    face::ScanStart(X1, YStart, bw, bh, px, py);
+
+    int r, g, b;
+    if (CheckBox5->Checked()) {
+        const TColor c = ColorToRGB(Image4->Canvas()->Pixels(0, 0));
+        r = c & 0xFF;
+        g = (c >> 8) & 0xFF;
+        b = (c >> 16) & 0xFF;
+    } else {
+        const unsigned char* p = Bitmap->ScanLine(py) + 3 * px;
+        r = p[2];
+        g = p[1];
+        b = p[0];
+        if (Form2->CheckBox3->Checked()) {
+            // The sample dot: where the colour was taken, on the view.
+            const int point = PhotoToViewPoint(px, py);
+            const int vx = point / 65536;
+            const int vy = point % 65536;
+            TCanvas* view = Image1->Canvas();
+            view->Brush()->SetStyle(bsSolid);
+            view->Brush()->SetColor(clBlue);
+            view->FillRect(TRect(vx, vy, vx + 2, vy + 2));
+        }
+    }
+    return face::ScanHeadTop(*Bitmap, px, X2 - X1 + 1, YStart, r, g, b, tol, share);
+}
+
+void TForm1::CheckBox5Click(TObject* Sender) {
+    if (CheckBox5->Checked()) {
+        if (Busy) return;
+        Busy = true;
+        Screen->SetCursor(crHandPoint);
+        PickingBackColor = true;
+        StatusBar1->Panels()->Items(2)->SetText("画面をクリックしてください");
+        Application->MessageBox("画像上（赤枠以外）で背景色を指定する位置でクリックしてください",
+                                MessageTitle, MB_OK);
+        return;
+    }
+    // Only the pick mode's own hold on the busy flag is released: unticking the box while another long
+    // operation runs must not clear that operation's flag.
+    if (PickingBackColor) Busy = false;
+    PickingBackColor = false;
+    Screen->SetCursor(crDefault);
+}
+
+void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!PickingBackColor) return;
+    const TColor picked = Image1->Canvas()->Pixels(X, Y);
+    TCanvas* swatch = Image4->Canvas();
+    swatch->Brush()->SetStyle(bsSolid);
+    swatch->Brush()->SetColor(picked);
+    swatch->FillRect(TRect(0, 0, Image4->Width(), Image4->Height()));
+    PickingBackColor = false;
+    Busy = false;
+    Screen->SetCursor(crDefault);
+}
