@@ -92,4 +92,22 @@ TEST_F(PixelOperations, SharpenAndRotateLeaveTheirInputInTheBuffer) {
     EXPECT_EQ(Form1->PixelBuffer.At(11, 8), PixelOf(original.get(), 11, 8));
 }
 
+TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
+    // Such a picture is never packed; both operations work from the bitmap itself.
+    StartForms(false);
+    auto wide = RandomBitmap(PixelPlane::Side + 1, 3, 7);
+    wide->ScanLine(1)[3 * 5000] = 1;  // (0, 0, 1): luma 0
+    wide->ScanLine(1)[3 * 5000 + 1] = 0;
+    wide->ScanLine(1)[3 * 5000 + 2] = 0;
+    EXPECT_EQ(Form1->SharpenBitmap(wide.get()), 0);
+    EXPECT_EQ(PixelOf(wide.get(), 5000, 1), 0u);
+    EXPECT_EQ(Form1->PixelBuffer.At(0, 0), 0u);
+
+    auto target = std::make_unique<TBitmap>();
+    target->SetSize(3, 3);
+    EXPECT_EQ(Form1->RotateBitmapSmooth(wide.get(), target.get(), 0), 0);
+    // Small target, no smoothing: the fixed point (1, 3 - 1) samples (Ws div 2, Hs - Hs div 2).
+    EXPECT_EQ(PixelOf(target.get(), 1, 2), PixelOf(wide.get(), (PixelPlane::Side + 1) / 2, 2));
+}
+
 }  // namespace
