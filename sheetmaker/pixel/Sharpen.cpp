@@ -1,7 +1,6 @@
 #include "Sharpen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,9 +32,10 @@ inline int32_t LumaOf(int32_t r, int32_t g, int32_t b) {
     return (n + (n >> 8) + 1) >> 8;
 }
 
-// (c * y2) div y clamped to 0..255. The quotient is at most 97920 / 1 and its fraction, when not 0, is at
-// least 1/256 from the next integer, far beyond float's rounding at these sizes, so the float quotient
-// truncates to the exact integer one. Negative numerators clamp to 0 whatever the rounding.
+// (c * y2) div y clamped to 0..255. The numerator (below 2^17) and y are exact in float. A quotient below
+// 256 that is not whole lies at least 1/256 below the next integer, far beyond float's rounding there, so
+// the float quotient truncates to the integer one; larger quotients clamp to 255 and negative ones to 0
+// whatever the rounding.
 inline int32_t Scaled(int32_t c, int32_t y2, int32_t y) {
     const int32_t q = static_cast<int32_t>(static_cast<float>(c * y2) / static_cast<float>(y));
     return std::min(255, std::max(0, q));
@@ -47,7 +47,7 @@ void SharpenPixels(const ImageView& picture) {
     const int w = picture.width, h = picture.height;
     if (w < 3 || h < 3) return;  // every pixel is a border pixel
     Planes above(w), center(w), below(w), blur(w), out(w);
-    std::vector<int32_t> column(w), luma(w), blurLuma(w);
+    std::vector<int32_t> column(w);
     Split(picture.Row(0), w, above);
     Split(picture.Row(1), w, center);
     for (int y = 1; y + 1 < h; ++y) {
