@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Graphics.h"
+#include "Jpeg.h"
 #include "MainWindowForms.h"
 
 namespace {
@@ -108,6 +109,27 @@ TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
     EXPECT_EQ(Form1->RotateBitmapSmooth(wide.get(), target.get(), 0), 0);
     // Small target, no smoothing: the fixed point (1, 3 - 1) samples (Ws div 2, Hs - Hs div 2).
     EXPECT_EQ(PixelOf(target.get(), 1, 2), PixelOf(wide.get(), (PixelPlane::Side + 1) / 2, 2));
+}
+
+TEST_F(PixelOperations, PortraitReducedSharpenedAndTurned) {
+    // The three operations on a real photo, kept for a person to look at.
+    StartForms(false);
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg");
+    TBitmap photo;
+    jpeg.AssignTo(&photo);
+    ASSERT_EQ(photo.Width(), 910);
+    ASSERT_EQ(Form1->HighQualityShrink(&photo, &photo, 455, 568), 0);
+    EXPECT_EQ(photo.Width(), 455);
+    EXPECT_EQ(Form1->SharpenBitmap(&photo), 0);
+    TBitmap turned;
+    turned.SetSize(600, 600);
+    EXPECT_EQ(Form1->RotateBitmapSmooth(&photo, &turned, 123), 0);
+    // The corners of a turned photo are black; its middle is the photo.
+    EXPECT_EQ(PixelOf(&turned, 0, 0), 0u);
+    EXPECT_NE(PixelOf(&turned, 300, 300), 0u);
+    turned.SaveToFile(std::string(LUMORA_SCREENSHOT_DIR) +
+                      "/pixel_portrait_halved_sharpened_turned_12_3.bmp");
 }
 
 }  // namespace
