@@ -1,12 +1,23 @@
-// Photo intake of the main window: the photo dialog.
+// Photo intake of the main window: the photo dialog, dropped photos and folders, the folder batch list
+// with its skip rule, and the skip and abort buttons.
 
+#include <memory>
+#include <vector>
+
+#include "BatchFlow.h"
+#include "Buttons.h"
+#include "ComCtrls.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Messages.h"
+#include "SheetNames.h"
 #include "StdCtrls.h"
+#include "StringList.h"
 #include "SysUtils.h"
-#include "Buttons.h"
+#include "TResizeCtrl.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WinApi.h"
 
 void TForm1::BitBtn2Click(TObject* Sender) {
     OpenPictureDialog1->SetOptions({ofFileMustExist, ofEnableSizing});
@@ -27,3 +38,149 @@ void TForm1::BitBtn2Click(TObject* Sender) {
     ShowMemoryStatus();
     if (!wasBusy) Busy = false;
 }
+
+void TForm1::WMDropFiles(TMessage& Message) {
+    const auto drop = reinterpret_cast<HDROP>(Message.WParam);
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    SetForegroundWindow(Application->Handle());
+    std::unique_ptr<TStringList> names(new TStringList);
+    std::string last;
+    for (UINT i = 0; i < count; ++i) {
+        // Each name is read whole: a path cut at a fixed buffer size would name another file or folder.
+        std::vector<char> buffer(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        DragQueryFileA(drop, i, buffer.data(), static_cast<UINT>(buffer.size()));
+        last = buffer.data();
+        names->Add(last);
+    }
+    POINT point;
+    const bool inClient = DragQueryPoint(drop, &point) != 0;
+    DragFinish(drop);
+
+    if (batch::IsDroppedPhotoName(last)) {
+        if (Busy) return;
+        ResizeFrame->SetControl(nullptr);
+        PhotoPath.clear();
+        ResetWorkspace();
+        PhotoFolder = ExtractFilePath(last);
+        StatusBar1->Panels()->Items(0)->SetText(batch::SinglePhotoText());
+        CheckBox4->Hide();
+        OpenPhoto(last, true);
+        if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+        Busy = false;
+        return;
+    }
+    if (names->Count() == 0 || !inClient) return;
+
+    const bool onSaveFolder = point.x >= Edit3->Left() && point.x <= Edit3->Left() + Edit3->Width() &&
+                              point.y >= Edit3->Top() && point.y <= Edit3->Top() + Edit3->Height();
+    if (onSaveFolder) {
+        Edit3->SetText(batch::DroppedSaveFolder(names->Strings(0), DirectoryExists));
+        return;
+    }
+    if (Busy) return;
+
+    std::unique_ptr<TStringList> found(new TStringList);
+    ScanDroppedFolders(names.get(), found.get());
+    BatchList->Assign(*found);
+    ResizeFrame->SetControl(nullptr);
+    PhotoPath.clear();
+    ResetWorkspace();
+    if (JpegCount > 0) {
+        PassOverSheetedEntries();
+        if (BatchIndex < BatchList->Count()) {
+            BatchMode = true;
+            OpenPhoto(BatchList->Strings(BatchIndex), true);
+            if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+            if (JpegCount > 1) {
+                BitBtn10->Show();
+                CheckBox3->Show();
+                CheckBox4->Show();
+            }
+        } else {
+            BatchIndex = 0;
+            Application->MessageBox(
+                "このフォルダ内の画像は全て処理済みです。\n"
+                "上書きする場合には[設定]画面の「同名のファイルは上書きしない」のチェックを外して下さい。",
+                MessageTitle, MB_OK | MB_ICONINFORMATION);
+        }
+    }
+    StatusBar1->Panels()->Items(0)->SetText(batch::FolderCountsText(SubfolderCount, FileCount, JpegCount));
+    Busy = false;
+}
+
+void TForm1::ScanDroppedFolders(TStrings* Names, TStrings* Output) {
+    if (Names->Count() == 0) return;
+    ScanFolder(Names->Strings(0), Output);
+}
+
+bool TForm1::ScanFolder(const std::string& Folder, TStrings* Output) {
+    SubfolderCount = 0;
+    FileCount = 0;
+    JpegCount = 0;
+    std::unique_ptr<TStringList> listed(new TStringList);
+    ListFolderEntries(Folder, listed.get());
+    Output->AddStrings(*listed);
+    return true;
+}
+
+void TForm1::ListFolderEntries(const std::string& Folder, TStrings* List) {
+    const std::string prefix = EndsWithBackslash(Folder) == 1 ? Folder : Folder + PathDelim;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((prefix + "*.*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        // Sub-folders are counted, never entered.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ++SubfolderCount;
+            continue;
+        }
+        ++FileCount;
+        if (batch::IsBatchPhotoName(name)) {
+            List->Add(prefix + name);
+            ++JpegCount;
+        }
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+}
+
+void TForm1::PassOverSheetedEntries() {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    if (!batch::SkipRuleApplies(Form2->CheckBox8->Checked(), paper.photo_ct_per_person, paper.photo_ct))
+        return;
+    BatchIndex = batch::FirstEntryWithoutSheet(*BatchList, BatchIndex,
+                                               sheet::SheetFolder(Edit3->Text(), PhotoFolder), FileExists);
+}
+
+bool TForm1::OpenNextBatchEntry() {
+    ++BatchIndex;
+    if (BatchIndex < BatchList->Count() && !CheckBox4->Checked()) {
+        RotationTenths = 0;
+        Edit4->SetText("0");
+    }
+    for (;;) {
+        PassOverSheetedEntries();
+        if (BatchIndex >= BatchList->Count()) return false;
+        if (OpenPhoto(BatchList->Strings(BatchIndex), !CheckBox4->Checked()) == 0) break;
+        // A photo that is gone or cannot be decoded is passed over like one that already has its sheet.
+        ++BatchIndex;
+    }
+    if (Form2->CheckBox4->Checked()) {
+        Busy = false;
+        DetectFaceWithRetry(this);
+    }
+    return true;
+}
+
+void TForm1::BitBtn10Click(TObject* Sender) {
+    if (Busy) return;
+    Busy = true;
+    if (BatchMode && !OpenNextBatchEntry()) {
+        BitBtn3->SetEnabled(false);
+        BitBtn10->Hide();
+    }
+    Busy = false;
+}
+
+void TForm1::BitBtn11Click(TObject* Sender) { AbortRequested = true; }

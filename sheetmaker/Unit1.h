@@ -164,10 +164,16 @@ class TForm1 : public TForm {
     void BitBtn2Click(TObject* Sender);
     void BitBtn10Click(TObject* Sender);
     void BitBtn11Click(TObject* Sender);
+    // The skip-existing rule: BatchIndex moves past entries whose one-person sheet exists.
+    void PassOverSheetedEntries();
+    // The next photo of the batch opened (and recognised when set); false when the list is used up.
+    bool OpenNextBatchEntry();
 
     // ---- MakeSheet.cpp: make-sheet command and batch flow ----
     void BitBtn3Click(TObject* Sender);
     int AddPhotoToSheet(TObject* Sender);
+    // The layout's background picture, read anew into BackgroundBitmap.
+    void LoadBackgroundPicture();
 
     // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
     void BitmapToPixelBuffer(TBitmap* Bitmap);

@@ -1,0 +1,153 @@
+// The make-sheet command: one photo framed in the view onto the print sheet, or, in an automatic folder
+// batch, one photo after the other until the list ends or the operator stops it.
+
+#include "BatchFlow.h"
+#include "Buttons.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Jpeg.h"
+#include "LayoutPaths.h"
+#include "SheetNames.h"
+#include "StdCtrls.h"
+#include "StringList.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WinApi.h"
+
+namespace {
+
+const char* const kErrorLogName = "自動認識エラーログ.txt";
+
+}  // namespace
+
+void TForm1::BitBtn3Click(TObject* Sender) {
+    if (Busy) return;
+    Busy = true;
+    AbortRequested = false;
+
+    const std::string outputBase = Edit3->Text().empty() ? PhotoFolder : Edit3->Text();
+    if (FileExists(outputBase + kErrorLogName))
+        AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
+
+    LoadBackgroundPicture();
+
+    if (BatchMode && CheckBox3->Checked() && Form2->CheckBox4->Checked()) {
+        BitBtn11->Show();
+        for (;;) {
+            // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
+            Application->ProcessMessages();
+            if (AddPhotoToSheet(Sender) != 0) break;
+            if (!CheckBox3->Checked()) break;
+            if (AbortRequested) {
+                Application->MessageBox("中断しました。", MessageTitle, MB_OK);
+                break;
+            }
+            if (BatchIndex >= BatchList->Count()) break;
+        }
+        BitBtn11->Hide();
+    } else {
+        AddPhotoToSheet(Sender);
+    }
+
+    if (CheckBox2->Checked()) {
+        const std::string folder = batch::FolderToOpen(Edit3->Text(), PhotoFolder, DirectoryExists);
+        ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    Busy = false;
+}
+
+void TForm1::LoadBackgroundPicture() {
+    const std::string path = BackgroundImagePath(AppFolder, PaperInfo[0].bg_img_name);
+    // A missing picture keeps whatever the last press loaded.
+    if (path.empty() || !FileExists(path)) return;
+
+    BackgroundBitmap->SetPixelFormat(pf24bit);
+    BackgroundBitmap->SetSize(1, 1);
+    // A picture that cannot be read stays 1 x 1, which the composition does not draw.
+    try {
+        switch (batch::BackgroundKindOf(path)) {
+            case batch::BackgroundKind::Jpeg: {
+                TJPEGImage jpeg;
+                jpeg.LoadFromFile(path);
+                jpeg.AssignTo(BackgroundBitmap);
+                break;
+            }
+            case batch::BackgroundKind::Bitmap:
+                BackgroundBitmap->LoadFromFile(path);
+                break;
+            case batch::BackgroundKind::Other:
+                Application->MessageBox("背景画像には.jpgまたは.bmpファイルを指定してください。",
+                                        MessageTitle, MB_OK);
+                break;
+        }
+    } catch (const std::exception&) {
+    }
+    BackgroundBitmap->SetPixelFormat(pf24bit);
+}
+
+int TForm1::AddPhotoToSheet(TObject* Sender) {
+    Form3->Show();
+    SetWorkButtonsEnabled(false);
+    if (!CheckBox4->Checked()) {
+        RotationTenths = 0;
+        Edit4->SetText("0");
+    }
+
+    const batch::CropSource crop = batch::MapCropFrame(
+        Image3->Left() + ScrollBox1->HorzScrollBar()->Position(),
+        Image3->Top() + ScrollBox1->VertScrollBar()->Position(), Image3->Width(), Image3->Height(),
+        Image1->Width(), SquarePhotoBitmap->Width(), SquarePhotoBitmap->Height());
+    PhotoBitmap->SetPixelFormat(pf24bit);
+    PhotoBitmap->SetSize(crop.W, crop.H);
+    // A frame cut at the right or bottom edge has its remaining part stretched to the full crop.
+    PhotoBitmap->Canvas()->CopyRect(Rect(0, 0, crop.W, crop.H), SquarePhotoBitmap->Canvas(),
+                                    Rect(crop.X, crop.Y, crop.Right, crop.Bottom));
+    ShowMemoryStatus();
+
+    const PAPAER_INFO& paper = PaperInfo[0];
+    const int composed = ComposeSheet(Sender);
+    // Slots are taken only by a photo that was drawn into them: a refused crop or a sheet that could not
+    // be written leaves the cursor where it was, so no slot stays empty and the sheet can be saved again.
+    if (composed == 0)
+        SlotCursor = batch::NextSlotCursor(SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
+
+    SetWorkButtonsEnabled(true);
+    ShowMemoryStatus();
+
+    // A crop refused without a question belongs to a silent automatic batch, which passes over the photo;
+    // any other failure keeps the photo in the workspace for the operator and stops the loop.
+    const bool passOver = composed == -1 && BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked();
+    if (composed != 0 && !passOver) {
+        BitBtn3->SetEnabled(true);
+        BitBtn3->SetFocus();
+        Busy = false;
+        return composed;
+    }
+
+    if (BatchMode && !OpenNextBatchEntry()) {
+        if (batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+            const std::string path =
+                sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), PhotoFolder));
+            if (path.empty()) {
+                Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
+            } else if (SaveBitmapAsJpeg(Sender, path, SheetBitmap) == 0) {
+                WriteJfifDensity(path, paper.dpi);
+                // The sheet is written: a later photo starts a new one rather than writing this one again.
+                SlotCursor = 0;
+            }
+        }
+        Application->MessageBox("保存しました。", MessageTitle, MB_OK);
+        BitBtn3->SetEnabled(false);
+        Busy = false;
+        return 0;
+    }
+
+    BitBtn3->SetEnabled(true);
+    BitBtn3->SetFocus();
+    Busy = false;
+    return 0;
+}

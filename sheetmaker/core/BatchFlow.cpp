@@ -1,0 +1,119 @@
+#include "BatchFlow.h"
+
+#include "LayoutPaths.h"
+#include "SheetNames.h"
+#include "StringList.h"
+#include "SysUtils.h"
+
+namespace batch {
+
+namespace {
+
+char Lower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+
+// From the last "." of the whole name, "" when there is none.
+std::string TailFromLastDot(const std::string& Name) {
+    const size_t dot = Name.rfind('.');
+    return dot == std::string::npos ? std::string() : Name.substr(dot);
+}
+
+std::string WithSeparator(const std::string& Path) {
+    return PathEndsWithSeparator(Path) == 1 ? Path : Path + PathDelim;
+}
+
+// Up to and including the last separator; "" when there is none.
+std::string UpToLastSeparator(const std::string& Path) {
+    const size_t slash = Path.rfind(PathDelim);
+    return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool IsBatchPhotoName(const std::string& Name) {
+    if (Name.size() < 4) return false;
+    const std::string tail = Name.substr(Name.size() - 4);
+    return tail[0] == '.' && Lower(tail[1]) == 'j' && Lower(tail[2]) == 'p' && Lower(tail[3]) == 'g';
+}
+
+bool IsDroppedPhotoName(const std::string& Name) {
+    const std::string ext = TailFromLastDot(Name);
+    return ext == ".jpg" || ext == ".JPG" || ext == ".Jpg";
+}
+
+std::string FolderCountsText(int Subfolders, int Files, int Jpegs) {
+    return Format("サブフォルダ数 %d  全ファイル数 %d   JPEGファイル数 %d", Subfolders, Files, Jpegs);
+}
+
+std::string SinglePhotoText() { return Format("JPEGファイル %d", 1); }
+
+std::string DroppedSaveFolder(const std::string& FirstName, const PathTest& IsFolder) {
+    const std::string n = WithSeparator(FirstName);
+    const std::string t = IsFolder(n) ? n : UpToLastSeparator(FirstName);
+    return WithSeparator(t);
+}
+
+bool SkipRuleApplies(bool KeepExisting, int PhotosPerPerson, int PhotoCount) {
+    return KeepExisting && PhotosPerPerson == PhotoCount;
+}
+
+std::string OnePersonSheetPath(const std::string& SheetFolder, const std::string& Entry) {
+    return SheetFolder + ExtractFileName(Entry);
+}
+
+int FirstEntryWithoutSheet(const TStrings& Entries, int Index, const std::string& SheetFolder,
+                           const PathTest& Exists) {
+    while (Index < Entries.Count() && Exists(OnePersonSheetPath(SheetFolder, Entries[Index]))) ++Index;
+    return Index;
+}
+
+int ViewToSquare(int Value, int Square, int View) {
+    if (View <= 0) return 0;
+    const long long t = static_cast<long long>(Value) * Square * 10 / View;
+    return static_cast<int>(t / 10 + (t % 10 >= 5 ? 1 : 0));
+}
+
+CropSource MapCropFrame(int Left, int Top, int Width, int Height, int View, int SquareWidth,
+                        int SquareHeight) {
+    CropSource c;
+    // One factor for all four values: the square's width over the view's side.
+    c.X = ViewToSquare(Left < 0 ? 0 : Left, SquareWidth, View);
+    c.Y = ViewToSquare(Top < 0 ? 0 : Top, SquareWidth, View);
+    c.W = ViewToSquare(Width, SquareWidth, View);
+    c.H = ViewToSquare(Height, SquareWidth, View);
+    c.Right = c.X + c.W > SquareWidth ? SquareWidth : c.X + c.W;
+    c.Bottom = c.Y + c.H > SquareHeight ? SquareHeight : c.Y + c.H;
+    return c;
+}
+
+int NextSlotCursor(int Cursor, int PhotosPerPerson, int PhotoCount) {
+    const int next = Cursor + PhotosPerPerson;
+    return next >= PhotoCount ? 0 : next;
+}
+
+bool PartialSheetDue(int Cursor, int PhotosPerPerson, int PhotoCount) {
+    return PhotosPerPerson != PhotoCount && Cursor >= 1 && Cursor <= PhotoCount - 1;
+}
+
+std::string LogSeparatorLine(const std::string& DateTime) {
+    const std::string dashes(32, '-');
+    return dashes + "( " + DateTime + " )" + dashes;
+}
+
+std::string FolderToOpen(const std::string& SaveFolder, const std::string& PhotoFolder,
+                         const PathTest& FolderExists) {
+    std::string folder = SaveFolder;
+    if (folder.empty()) {
+        const std::string sheets = sheet::SheetFolder(std::string(), PhotoFolder);
+        folder = FolderExists(sheets) ? sheets : PhotoFolder;
+    }
+    return UpToLastSeparator(folder);
+}
+
+BackgroundKind BackgroundKindOf(const std::string& Path) {
+    const std::string ext = UpperCase(TailFromLastDot(Path));
+    if (ext == ".JPG") return BackgroundKind::Jpeg;
+    if (ext == ".BMP") return BackgroundKind::Bitmap;
+    return BackgroundKind::Other;
+}
+
+}  // namespace batch
