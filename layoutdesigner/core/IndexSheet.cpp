@@ -37,11 +37,9 @@ Grid ReadGrid(const DesignerInputs& in) {
     return g;
 }
 
-std::string IntegerText(double value) {
-    if (value >= 9.2e18) return "9200000000000000000";
-    if (value <= -9.2e18) return "-9200000000000000000";
-    return std::to_string(static_cast<long long>(value));
-}
+// A whole value written in full; only sums beyond any real paper reach the
+// digits a 64-bit integer cannot hold, and those are written as they are.
+std::string IntegerText(double value) { return Format("%.0f", value == 0.0 ? 0.0 : value); }
 
 std::string PositionText(double value, const DesignerInputs& in) {
     if (!in.IntegerMode()) return FloatToStr(value);

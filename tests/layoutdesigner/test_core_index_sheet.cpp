@@ -129,6 +129,8 @@ TEST(DesignerIndexSheet, NegativeAndDecimalPositions) {
     in.Edit[20] = "-1.35";  // -2.7 for the third column
     in.Check[1] = false;
     EXPECT_EQ(IndexSheetCentres(in).back().X, "-2");
+    in.Edit[20] = "-0.35";  // -0.7 cuts to 0, written without a sign
+    EXPECT_EQ(IndexSheetCentres(in).back().X, "0");
     in.Edit[20] = "-1.25";  // -2.5: halves go up
     in.Check[1] = true;
     EXPECT_EQ(IndexSheetCentres(in).back().X, "-2");
