@@ -55,7 +55,7 @@ void TForm1::BitBtn3Click(TObject* Sender) {
 
     if (CheckBox2->Checked()) {
         const std::string folder = batch::FolderToOpen(Edit3->Text(), PhotoFolder, DirectoryExists);
-        ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     }
     Busy = false;
 }

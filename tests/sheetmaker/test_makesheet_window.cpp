@@ -269,6 +269,7 @@ TEST_F(MakeSheet, OutputFolderOpensAfterThePressWhenAsked) {
     Press();
     ASSERT_EQ(TestSeams::ShellOpens().size(), 1u);
     EXPECT_EQ(TestSeams::ShellOpens()[0].Operation, "open");
+    EXPECT_EQ(TestSeams::ShellOpens()[0].ShowCmd, SW_SHOWDEFAULT);
     EXPECT_EQ(TestSeams::ShellOpens()[0].File, folder + "写真シート/");
 
     const std::string out = MakeFolder("out");
