@@ -81,6 +81,19 @@ TEST_F(PhotoIntake, DroppedNamesByTheirExtension) {
     EXPECT_TRUE(BoxTexts().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
 }
 
+TEST_F(PhotoIntake, LongDroppedPathsArriveWhole) {
+    // Two folder names of 180 bytes each: the photo's path is far beyond 260 bytes.
+    std::string name;
+    for (int i = 0; i < 60; ++i) name += "写";
+    const std::string folder = MakeFolder(name + "/" + name);
+    const std::string photo = Photo(folder + "long.jpg");
+    ASSERT_GT(photo.size(), 360u);
+    Drop({photo});
+    EXPECT_EQ(Form1->PhotoPath, photo);
+    Drop({folder});
+    EXPECT_EQ(Batch(), std::vector<std::string>{photo});
+}
+
 TEST_F(PhotoIntake, SeveralNamesDropped) {
     const std::string first = ThreePhotos("first");
     const std::string second = ThreePhotos("second");
