@@ -23,14 +23,14 @@ QColor ToQColor(TColor Color) {
 namespace {
 
 TShiftState ShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons) {
-    unsigned bits = 0;
-    if (Mods & Qt::ShiftModifier) bits |= ssShift;
-    if (Mods & Qt::AltModifier) bits |= ssAlt;
-    if (Mods & Qt::ControlModifier) bits |= ssCtrl;
-    if (Buttons & Qt::LeftButton) bits |= ssLeft;
-    if (Buttons & Qt::RightButton) bits |= ssRight;
-    if (Buttons & Qt::MiddleButton) bits |= ssMiddle;
-    return TShiftState::FromBits(bits);
+    TShiftState s;
+    if (Mods & Qt::ShiftModifier) s << ssShift;
+    if (Mods & Qt::AltModifier) s << ssAlt;
+    if (Mods & Qt::ControlModifier) s << ssCtrl;
+    if (Buttons & Qt::LeftButton) s << ssLeft;
+    if (Buttons & Qt::RightButton) s << ssRight;
+    if (Buttons & Qt::MiddleButton) s << ssMiddle;
+    return s;
 }
 
 bool ButtonOf(Qt::MouseButton Button, TMouseButton& Out) {

@@ -13,6 +13,7 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "Sets.h"
 #include "WinApi.h"
 
 class QWidget;
@@ -21,43 +22,8 @@ struct QtAccess;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TShiftStateItem {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64
-};
-
-// A set of TShiftStateItem.
-class TShiftState {
-  public:
-    TShiftState() = default;
-    TShiftState(TShiftStateItem Item) : FBits(Item) {}
-    static TShiftState FromBits(unsigned Bits) {
-        TShiftState S;
-        S.FBits = Bits;
-        return S;
-    }
-    bool Contains(TShiftStateItem Item) const { return (FBits & Item) != 0; }
-    TShiftState& operator<<(TShiftStateItem Item) {
-        FBits |= Item;
-        return *this;
-    }
-    TShiftState& operator>>(TShiftStateItem Item) {
-        FBits &= ~static_cast<unsigned>(Item);
-        return *this;
-    }
-    bool Empty() const { return FBits == 0; }
-    unsigned Bits() const { return FBits; }
-    bool operator==(const TShiftState& O) const { return FBits == O.FBits; }
-    bool operator!=(const TShiftState& O) const { return FBits != O.FBits; }
-
-  private:
-    unsigned FBits = 0;
-};
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;

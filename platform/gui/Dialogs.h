@@ -2,11 +2,11 @@
 // The file dialogs (open, save, open picture) and the font dialog. Under the test seams they return the
 // scripted answer instead of showing a window (TestSeams.h).
 
-#include <initializer_list>
 #include <string>
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "Sets.h"
 #include "StringList.h"
 
 enum TOpenOption {
@@ -34,28 +34,7 @@ enum TOpenOption {
     ofForceShowHidden
 };
 
-// A set of TOpenOption.
-class TOpenOptions {
-  public:
-    TOpenOptions() = default;
-    TOpenOptions(std::initializer_list<TOpenOption> Items) {
-        for (TOpenOption Item : Items) *this << Item;
-    }
-    bool Contains(TOpenOption Item) const { return (FBits & (1u << Item)) != 0; }
-    TOpenOptions& operator<<(TOpenOption Item) {
-        FBits |= 1u << Item;
-        return *this;
-    }
-    TOpenOptions& operator>>(TOpenOption Item) {
-        FBits &= ~(1u << Item);
-        return *this;
-    }
-    unsigned Bits() const { return FBits; }
-    bool operator==(const TOpenOptions& O) const { return FBits == O.FBits; }
-
-  private:
-    unsigned FBits = 0;
-};
+using TOpenOptions = TSet<TOpenOption>;
 
 enum class TFileDialogKind { Open, Save, OpenPicture };
 
@@ -133,25 +112,7 @@ enum TFontDialogOption {
     fdApplyButton
 };
 
-class TFontDialogOptions {
-  public:
-    TFontDialogOptions() = default;
-    TFontDialogOptions(std::initializer_list<TFontDialogOption> Items) {
-        for (TFontDialogOption Item : Items) *this << Item;
-    }
-    bool Contains(TFontDialogOption Item) const { return (FBits & (1u << Item)) != 0; }
-    TFontDialogOptions& operator<<(TFontDialogOption Item) {
-        FBits |= 1u << Item;
-        return *this;
-    }
-    TFontDialogOptions& operator>>(TFontDialogOption Item) {
-        FBits &= ~(1u << Item);
-        return *this;
-    }
-
-  private:
-    unsigned FBits = 0;
-};
+using TFontDialogOptions = TSet<TFontDialogOption>;
 
 // The dialog starts at Font (name, size, style) and, on OK, leaves the chosen font there.
 class TFontDialog : public TComponent {

@@ -2,13 +2,13 @@
 // The string grid: a table of text cells with fixed header rows and columns.
 
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Controls.h"
+#include "Sets.h"
 
 enum TGridOption {
     goFixedVertLine,
@@ -28,25 +28,7 @@ enum TGridOption {
     goThumbTracking
 };
 
-class TGridOptions {
-  public:
-    TGridOptions() = default;
-    TGridOptions(std::initializer_list<TGridOption> Items) {
-        for (TGridOption Item : Items) *this << Item;
-    }
-    bool Contains(TGridOption Item) const { return (FBits & (1u << Item)) != 0; }
-    TGridOptions& operator<<(TGridOption Item) {
-        FBits |= 1u << Item;
-        return *this;
-    }
-    TGridOptions& operator>>(TGridOption Item) {
-        FBits &= ~(1u << Item);
-        return *this;
-    }
-
-  private:
-    unsigned FBits = 0;
-};
+using TGridOptions = TSet<TGridOption>;
 
 using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 
