@@ -67,6 +67,11 @@ class SheetWindow : public photo_test::MainWindowTest {
         astronaut_ = Decode(std::string(LUMORA_FIXTURE_DIR) + "/astronaut.jpg");
     }
 
+    void TearDown() override {
+        photo_test::MainWindowTest::TearDown();
+        std::filesystem::remove_all(photos_);
+    }
+
     // A copy of a fixture photo in the photo folder, as the photo in the workspace.
     std::string UsePhoto(const std::string& name, const char* fixture = "portrait-oval-office.jpg") {
         const std::string path = photos_ + name;
