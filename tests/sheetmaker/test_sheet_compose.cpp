@@ -59,6 +59,10 @@ TEST_F(SheetCompose, BuiltInLayoutFromThePortrait) {
     EXPECT_EQ(Form3->Image1->Width(), 498);
     EXPECT_EQ(Form3->Image1->Picture()->Width(), 498);
     EXPECT_EQ(Form3->Image1->Picture()->Height(), 712);
+    Form3->Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(TestSeams::SaveControlGrab(
+        Form3, std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-preview-builtin.png"));
 
     // The trimmed copy is the slot photo.
     const std::string trimmed = photos_ + "トリミング画像/portrait.jpg";
