@@ -1,8 +1,6 @@
 // Sheet composition: one person's crop into the slots of the print sheet, starting the sheet (paper,
 // background, marks, scale) when it is empty or when one person fills it.
 
-#include <memory>
-
 #include "Forms.h"
 #include "Graphics.h"
 #include "SheetGeometry.h"
@@ -57,21 +55,21 @@ int TForm1::ComposeSheet(TObject* Sender) {
 
     if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct)) StartNewSheet(paperWidth, paperHeight);
 
-    std::unique_ptr<TStringList> nameList(new TStringList);
-    LoadNameList(nameList.get());
+    TStringList nameList;
+    LoadNameList(&nameList);
 
     bool trimmedWritten = false;
     for (int i = 0; i < photoCount; ++i) {
         if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
         DrawSlotPhoto(i);
-        DrawSlotCaption(i, nameList.get());
+        DrawSlotCaption(i, &nameList);
         if (!trimmedWritten && Form2->CheckBox10->Checked()) {
             WriteTrimmedCopy();
             trimmedWritten = true;
         }
     }
-    // A slot whose reduction was refused has been stretched instead and stands as drawn: no question
-    // follows, since the crop was already found large enough above.
+    // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
+    // question: an enlargement was asked about above, and other refusals still give a usable sheet.
     return FinishSheet(Sender);
 }
 
