@@ -24,37 +24,39 @@ void SampleValues(const ConstImageView& source, bool smooth, std::vector<uint32_
     }
     // The kernel is 1 2 1 across times 1 2 1 down, and the cells inside the source form a rectangle, so
     // both the sums and the weight sums separate: a pixel's weight sum is its row's times its column's.
-    std::vector<int32_t> column(n), sum(n);
+    // Sums reach 16 * 255 and fit 16-bit lanes.
+    std::vector<int16_t> column(n), sum(n);
+    std::vector<uint8_t> mean(n + 1);  // one spare byte for the wide load of the last pixel
     for (int y = 0; y < h; ++y) {
         const uint8_t* center = source.Row(y);
-        for (int i = 0; i < n; ++i) column[i] = 2 * center[i];
+        for (int i = 0; i < n; ++i) column[i] = static_cast<int16_t>(2 * center[i]);
         if (y > 0) {
             const uint8_t* above = source.Row(y - 1);
-            for (int i = 0; i < n; ++i) column[i] += above[i];
+            for (int i = 0; i < n; ++i) column[i] = static_cast<int16_t>(column[i] + above[i]);
         }
         if (y + 1 < h) {
             const uint8_t* below = source.Row(y + 1);
-            for (int i = 0; i < n; ++i) column[i] += below[i];
+            for (int i = 0; i < n; ++i) column[i] = static_cast<int16_t>(column[i] + below[i]);
         }
-        for (int i = 3; i + 3 < n; ++i) sum[i] = column[i - 3] + 2 * column[i] + column[i + 3];
+        for (int i = 3; i + 3 < n; ++i)
+            sum[i] = static_cast<int16_t>(column[i - 3] + 2 * column[i] + column[i + 3]);
         // The first and last columns lack a neighbour (a one-pixel-wide source lacks both).
-        for (int i = 0; i < 3 && i < n; ++i) sum[i] = 2 * column[i] + (w > 1 ? column[i + 3] : 0);
+        for (int i = 0; i < 3; ++i)
+            sum[i] = static_cast<int16_t>(2 * column[i] + (w > 1 ? column[i + 3] : 0));
         if (w > 1)
-            for (int i = n - 3; i < n; ++i) sum[i] = column[i - 3] + 2 * column[i];
+            for (int i = n - 3; i < n; ++i) sum[i] = static_cast<int16_t>(column[i - 3] + 2 * column[i]);
         const int rowWeight = 2 + (y > 0) + (y + 1 < h);
-        uint32_t* dst = out.data() + static_cast<std::size_t>(y) * w;
         if (rowWeight == 4) {
-            for (int i = 3; i + 3 < n; ++i) sum[i] >>= 4;
+            for (int i = 3; i + 3 < n; ++i) mean[i] = static_cast<uint8_t>(sum[i] >> 4);
         } else {
-            for (int i = 3; i + 3 < n; ++i) sum[i] /= rowWeight * 4;
+            for (int i = 3; i + 3 < n; ++i) mean[i] = static_cast<uint8_t>(sum[i] / (rowWeight * 4));
         }
         for (int x = 0; x<w; x += w> 1 ? w - 1 : 1) {
             const int weight = rowWeight * (2 + (x > 0) + (x + 1 < w));
-            for (int i = 3 * x; i < 3 * x + 3; ++i) sum[i] /= weight;
+            for (int i = 3 * x; i < 3 * x + 3; ++i) mean[i] = static_cast<uint8_t>(sum[i] / weight);
         }
-        for (int x = 0; x < w; ++x)
-            dst[x] = static_cast<uint32_t>(sum[3 * x + 2]) << 16 |
-                     static_cast<uint32_t>(sum[3 * x + 1]) << 8 | static_cast<uint32_t>(sum[3 * x]);
+        uint32_t* dst = out.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) dst[x] = PackBgrWide(&mean[3 * x]);
     }
 }
 
@@ -73,10 +75,12 @@ int RotatePixels(const ConstImageView& source, const ImageView& target, double a
     // Kept between calls so that large turns do not fault in fresh pages each time.
     static std::vector<uint32_t> samples;
     SampleValues(source, wt >= 10 || ht >= 10, samples);
-    const std::size_t outside = samples.size() - 1;
+    // Below 9800 * 9800 + 1, so indexes fit in int.
+    const int outside = static_cast<int>(samples.size() - 1);
 
     // dx * C and dx * S per column give the same doubles as computing them per pixel.
     std::vector<double> xc(wt), xs(wt);
+    std::vector<int> index(wt);
     for (int x = 0; x < wt; ++x) {
         const int dx = x - cxt;
         xc[x] = dx * C;
@@ -87,17 +91,18 @@ int RotatePixels(const ConstImageView& source, const ImageView& target, double a
         const int dy = ht - y - cyt;
         const double dyS = dy * S, dyC = dy * C;
         uint8_t* row = target.Row(y);
-        // Branch-free: positions outside the source read the black element past the samples.
-        const auto sample = [&](int x) {
+        // Where each pixel of the row samples, branch-free so that it vectorises: positions outside the
+        // source read the black element past the samples.
+        for (int x = 0; x < wt; ++x) {
             const int sx = static_cast<int>(xc[x] - dyS) + cxs;
             const int sy = hs - static_cast<int>(xs[x] + dyC) - cys;
             const bool inside = static_cast<unsigned>(sx) < static_cast<unsigned>(ws) &&
                                 static_cast<unsigned>(sy) < static_cast<unsigned>(hs);
-            return samples[inside ? static_cast<std::size_t>(sy) * ws + sx : outside];
-        };
+            index[x] = inside ? sy * ws + sx : outside;
+        }
         // The byte a wide store spills over belongs to the next pixel, written next.
-        for (int x = 0; x + 1 < wt; ++x) StoreBgrWide(row + 3 * x, sample(x));
-        if (wt > 0) StoreBgr(row + 3 * (wt - 1), sample(wt - 1));
+        for (int x = 0; x + 1 < wt; ++x) StoreBgrWide(row + 3 * x, samples[index[x]]);
+        if (wt > 0) StoreBgr(row + 3 * (wt - 1), samples[index[wt - 1]]);
     }
     return 0;
 }
