@@ -53,6 +53,8 @@ void TStringGrid::Rebuild() {
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (r < FFixedRows || c < FFixedCols) {
                 item->setBackground(fixed);
+                // Button-face cells take button text, whatever colour a style gives the table.
+                item->setForeground(QColor(0, 0, 0));
                 flags = Qt::ItemIsEnabled;
             } else if (editing) {
                 flags |= Qt::ItemIsEditable;
