@@ -1,6 +1,7 @@
 // "計算" and "ファイルに保存" through the window, with the worked example.
 #include "support_window.h"
 
+#include "AquaGraphiteStyle.h"
 #include "LayoutCalculation.h"
 
 namespace {
@@ -14,6 +15,10 @@ TEST_F(DesignerWindowTest, WorkedExampleIsSavedByteForByte) {
     EXPECT_EQ(Window->Memo1->Lines().Count(), 87);
     EXPECT_EQ(Window->Memo1->Lines()[13], "cx=301");
 
+    // The grab shows the window in the program's own style.
+    TStyleManager::RegisterStyle(designer::kAquaGraphiteName, designer::AquaGraphiteStyleSheet());
+    EXPECT_TRUE(TStyleManager::TrySetStyle(designer::kAquaGraphiteName));
+    EXPECT_TRUE(TestSeams::MessageBoxes().empty());
     Window->Show();
     const std::string Shots = LUMORA_SCREENSHOT_DIR;
     EXPECT_TRUE(TestSeams::SaveControlGrab(Window, Shots + "/designer-worked-example.png"));
