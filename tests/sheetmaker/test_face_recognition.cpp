@@ -1,0 +1,257 @@
+// Automatic recognition in the main window, through the real face-detection library.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "Buttons.h"
+#include "FaceWindowFixture.h"
+#include "StdCtrls.h"
+#include "TResizeCtrl.h"
+#include "Unit2.h"
+
+using face_test::BoxTexts;
+using face_test::Fixture;
+using face_test::StatusText;
+using ::testing::ElementsAre;
+
+namespace {
+
+const char kNotFound[] = "自動顔認識処理では認識出来ませんでした。";
+const char kOversized[] = "自動顔認識処理では認識出来ませんでした。（サイズ過大による誤検出判定）";
+
+// Bounds of the pixels of one colour on the crop overlay, in overlay pixels; Found false when none.
+struct Outline {
+    bool Found = false;
+    int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
+};
+
+Outline FindColour(TColor colour) {
+    TBitmap* overlay = Form1->Image3->Picture()->Bitmap();
+    TCanvas* canvas = overlay->Canvas();
+    Outline o;
+    for (int y = 0; y < overlay->Height(); ++y)
+        for (int x = 0; x < overlay->Width(); ++x)
+            if (canvas->Pixels(x, y) == colour) {
+                o.Found = true;
+                o.Left = std::min(o.Left, x);
+                o.Top = std::min(o.Top, y);
+                o.Right = std::max(o.Right, x);
+                o.Bottom = std::max(o.Bottom, y);
+            }
+    return o;
+}
+
+void ExpectFrameRestored() {
+    EXPECT_FALSE(Form1->Busy);
+    EXPECT_TRUE(Form1->Image3->Visible());
+    EXPECT_EQ(Form1->Image3, ResizeFrame->Control());
+    EXPECT_TRUE(Form1->BitBtn9->Enabled());
+    EXPECT_TRUE(Form1->BitBtn3->Enabled());
+}
+
+class Recognition : public face_test::FaceWindowTest {};
+
+}  // namespace
+
+TEST_F(Recognition, PortraitFrameHoldsHeadTopAndChinOnTheSlotMargins) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    ASSERT_EQ(0, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+    EXPECT_EQ("自動認識完了", StatusText(2));
+    ExpectFrameRestored();
+    photo_test::SaveGrab("lumora-face-fitted.png");
+
+    const int vw = Form1->Image3->Width();
+    const int vh = Form1->Image3->Height();
+    EXPECT_EQ(378 * vh / 496, vw);  // the built-in slot's proportions
+
+    // The face (yellow) lies inside the frame, centred on it.
+    const Outline face = FindColour(static_cast<TColor>(0x00FFFF));
+    ASSERT_TRUE(face.Found);
+    EXPECT_GT(face.Left, 0);
+    EXPECT_LT(face.Right, vw - 1);
+    EXPECT_NEAR(vw / 2, (face.Left + face.Right) / 2, 2);
+
+    // The chin was found; the final box (head top to chin, drawn 2 pixels outside) puts the head top on
+    // 59 and the chin on 496 - 118 of the slot's 496 rows.
+    ASSERT_TRUE(FindColour(static_cast<TColor>(0xFF0404)).Found);
+    const Outline final = FindColour(static_cast<TColor>(0x66CCFF));
+    ASSERT_TRUE(final.Found);
+    EXPECT_NEAR(59 * vh / 496, final.Top + 2, 2);
+    EXPECT_NEAR(vh - 118 * vh / 496, final.Bottom - 1 - 2, 2);
+
+    // The face crop in the recognition folder, with the layout's dpi and its sample line.
+    const std::string crop = Folder() + "認識画像/portrait-oval-office.jpg";
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(crop);
+    const std::string bytes = ReadFileBytes(crop);
+    EXPECT_EQ(std::string("\x01\x01\x2C\x01\x2C", 5), bytes.substr(13, 5));
+    EXPECT_EQ(Format("positive/portrait-oval-office.jpg 1 0 0 %d %d\n", jpeg.Width(), jpeg.Height()),
+              ReadFileBytes(Folder() + "認識画像/positive.txt"));
+    EXPECT_GE(jpeg.Width(), 200);
+    EXPECT_FALSE(FileExists(Folder() + "自動認識エラーログ.txt"));
+}
+
+TEST_F(Recognition, LargerPhotoOfASmallFaceAndTheButton) {
+    // The astronaut's face is 93 pixels, under the smallest face of 200; three times larger it is found.
+    Open(face_test::ScaledCopy(Fixture("astronaut.jpg"), Folder() + "astronaut3.jpg", 3));
+    Form1->BitBtn9->Click();
+    EXPECT_EQ("自動認識完了", StatusText(2));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+    const Outline face = FindColour(static_cast<TColor>(0x00FFFF));
+    ASSERT_TRUE(face.Found);
+    EXPECT_NEAR(Form1->Image3->Width() / 2, (face.Left + face.Right) / 2, 2);
+}
+
+TEST_F(Recognition, NothingFoundIsLoggedAndSilentInAnAutomaticBatch) {
+    Open(Fixture("astronaut.jpg"));
+    EXPECT_EQ(-10, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound));
+    EXPECT_EQ("Pelmora", TestSeams::MessageBoxes()[0].Caption);
+    EXPECT_EQ("自動認識失敗", StatusText(2));
+    ExpectFrameRestored();
+
+    TestSeams::ClearMessageBoxes();
+    Form1->BatchMode = true;
+    Form1->CheckBox3->SetChecked(true);
+    Form2->CheckBox9->SetChecked(true);
+    EXPECT_EQ(-10, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+
+    const std::regex line(
+        R"(\d{4}/\d{1,2}/\d{1,2} \d{1,2}:\d{2}:\d{2}  自動顔認識エラー\(非検出\):  )" +
+        std::regex_replace(Fixture("astronaut.jpg"), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "\n");
+    // One line for each failure, the silent one included.
+    const std::string log = LogText();
+    const std::string::size_type end = log.find('\n') + 1;
+    EXPECT_TRUE(std::regex_match(log.substr(0, end), line)) << log;
+    EXPECT_TRUE(std::regex_match(log.substr(end), line)) << log;
+}
+
+TEST_F(Recognition, OversizedFrameIsRefused) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    // A margin of three face heights below the face, not cut short at the chin, covers the photo.
+    Form1->HaarBottom = 300;
+    Form2->CheckBox14->SetChecked(false);
+    EXPECT_EQ(-10, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre(kOversized));
+    EXPECT_NE(std::string::npos, LogText().find("  自動顔認識エラー(誤検出):  "));
+    ExpectFrameRestored();
+
+    TestSeams::ClearMessageBoxes();
+    Form1->BatchMode = true;
+    Form1->CheckBox3->SetChecked(true);
+    Form2->CheckBox9->SetChecked(true);
+    EXPECT_EQ(-9, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+
+    // Without the 90 % rule the frame is placed, however large.
+    Form2->CheckBox11->SetChecked(false);
+    EXPECT_EQ(0, Form1->DetectFace(Form1));
+}
+
+TEST_F(Recognition, BusyWindowIsLeftAlone) {
+    Open(Fixture("astronaut.jpg"));
+    Form2->CheckBox15->SetChecked(true);
+    const std::string status = StatusText(2);
+    Form1->Busy = true;
+    EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
+    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_EQ(status, StatusText(2));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+    EXPECT_TRUE(Form1->Busy);
+    Form1->Busy = false;
+}
+
+TEST_F(Recognition, MissingFaceDataOpensTheReadmeWithoutRetry) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    std::filesystem::remove(Folder() + "haarcascade_frontalface_default.xml");
+    Form2->CheckBox15->SetChecked(true);
+    TestSeams::RecordShellOpens(true);
+    EXPECT_EQ(-1, Form1->DetectFace(Form1));
+    Form1->DetectFaceWithRetry(Form1);
+    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_THAT(BoxTexts(), ElementsAre("顔認識用のXMLデータが見つかりません。",
+                                        "顔認識用のXMLデータが見つかりません。"));
+    EXPECT_FALSE(Form2->CheckBox4->Checked());
+    ASSERT_FALSE(TestSeams::ShellOpens().empty());
+    EXPECT_EQ(Folder() + "お読み下さい.txt", TestSeams::ShellOpens()[0].File);
+    EXPECT_EQ("自動認識中...", StatusText(2));
+    ExpectFrameRestored();
+}
+
+TEST_F(Recognition, MissingLibrary) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    std::filesystem::remove(Folder() + "libfacedetect.so");
+    EXPECT_EQ(-3, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre("DLLの読み込みに失敗しました。(1)"));
+    ExpectFrameRestored();
+}
+
+TEST_F(Recognition, TurnedPhotoIsFoundOnTheQuarterTurnRetry) {
+    // The portrait lying on its side, head to the left: a quarter turn to the right puts it upright.
+    Open(face_test::ScaledCopy(Fixture("portrait-oval-office.jpg"), Folder() + "sideways.jpg", 1, 1));
+    Form2->CheckBox15->SetChecked(true);
+    EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
+    EXPECT_EQ(900, Form1->RotationTenths);
+    EXPECT_EQ("90", Form1->Edit4->Text());
+    EXPECT_EQ("自動認識完了", StatusText(2));
+    EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound));
+}
+
+TEST_F(Recognition, EveryRetryFailingLeavesTheLastTurn) {
+    Open(photo_test::MakeJpeg(Folder() + "ramp.jpg", 400, 300));
+    Form2->CheckBox15->SetChecked(true);
+    EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
+    EXPECT_EQ(-900, Form1->RotationTenths);
+    EXPECT_EQ("-90", Form1->Edit4->Text());
+    EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound, kNotFound, kNotFound));
+    const std::string log = LogText();
+    EXPECT_EQ(3, std::count(log.begin(), log.end(), '\n'));
+    ExpectFrameRestored();
+}
+
+TEST_F(Recognition, FaceSamplesUnderTheSaveFolder) {
+    // A dropped save folder ends with the separator; the photo's name carries a "%".
+    const std::string save = Folder() + "出力/";
+    Form1->Edit3->SetText(save);
+    std::filesystem::copy_file(Fixture("portrait-oval-office.jpg"), Folder() + "a%d.jpg");
+    Open(Folder() + "a%d.jpg");
+    Form2->CheckBox14->SetChecked(false);  // no chin step
+    ASSERT_EQ(0, Form1->DetectFace(Form1));
+    ASSERT_EQ(0, Form1->DetectFace(Form1));
+    const std::string samples = ReadFileBytes(save + "認識画像/positive.txt");
+    const std::string first = samples.substr(0, samples.find('\n') + 1);
+    EXPECT_EQ(0u, first.find("positive/a%d.jpg 1 0 0 "));
+    EXPECT_EQ(first + first, samples);
+    EXPECT_TRUE(FileExists(save + "認識画像/a%d.jpg"));
+    EXPECT_FALSE(FindColour(static_cast<TColor>(0xFF0404)).Found);
+    EXPECT_FALSE(FindColour(static_cast<TColor>(0x66CCFF)).Found);
+}
+
+TEST_F(Recognition, NoDiagnosticBoxesWhenTurnedOff) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    Form2->CheckBox3->SetChecked(false);
+    Form2->CheckBox6->SetChecked(false);
+    ASSERT_EQ(0, Form1->DetectFace(Form1));
+    EXPECT_FALSE(FindColour(static_cast<TColor>(0x00FFFF)).Found);
+    EXPECT_FALSE(FindColour(static_cast<TColor>(0x008000)).Found);
+    EXPECT_FALSE(DirectoryExists(Folder() + "認識画像"));
+}
+
+TEST_F(Recognition, ErrorLogWriter) {
+    Form1->Edit3->SetText(Folder() + "logs/");
+    EXPECT_EQ(0, Form1->AppendErrorLog(Form1, "one"));
+    EXPECT_EQ(0, Form1->AppendErrorLog(Form1, "two"));
+    EXPECT_EQ("one\ntwo\n", ReadFileBytes(Folder() + "logs/自動認識エラーログ.txt"));
+    EXPECT_EQ(Folder() + "logs", GetCurrentDir());
+
+    // A folder under a file cannot be made: nothing written, nothing shown.
+    WriteFile("plain", "x");
+    Form1->Edit3->SetText(Folder() + "plain/sub/");
+    EXPECT_EQ(-2, Form1->AppendErrorLog(Form1, "three"));
+    EXPECT_THAT(BoxTexts(), ElementsAre());
+}
