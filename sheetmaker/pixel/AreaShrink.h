@@ -23,7 +23,8 @@ SpanWeights AreaSpan(int index, int sourceLength, int targetLength);
 
 // Area average of the sw x sh picture held in `source` into `result` (element j * Side + i) and into
 // `target` (target.width x target.height, already sized), where interior pixels of luma 0 become black.
-// The sizes must have passed ShrinkRefusal with 0. `pump`, when set, is called regularly so the window
-// stays responsive; it must not touch the planes or the target.
+// The sizes must have passed ShrinkRefusal with 0. `pump`, when set, is called once per target column
+// of each band of up to 128 target rows, so the window stays responsive; it must not touch the planes
+// or the target. Keeps a scratch buffer between calls: one caller at a time.
 void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
                  const std::function<void()>& pump = {});

@@ -7,4 +7,5 @@
 // outside the source are black. For targets of 10 pixels or more in either direction each sampled pixel
 // is the 1 2 1 / 2 4 2 / 1 2 1 weighted mean of its neighbours inside the source. Returns 0, or -1 with
 // the target untouched when it is wider or higher than 9800 pixels. The source may be the target itself.
+// Keeps a scratch copy of the samples between calls: one caller at a time.
 int RotatePixels(const ConstImageView& source, const ImageView& target, double angleTenths);
