@@ -1,6 +1,7 @@
 #include "Rotate.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "PixelPlane.h"
@@ -66,16 +67,21 @@ int RotatePixels(const ConstImageView& source, const ImageView& target, double a
     const int wt = target.width, ht = target.height;
     if (wt > PixelPlane::Side || ht > PixelPlane::Side) return -1;
     const int ws = source.width, hs = source.height;
+    // Sample indexes are ints.
+    if (int64_t{ws} * hs >= INT32_MAX) return -2;
     const int cxt = wt / 2, cyt = ht / 2, cxs = ws / 2, cys = hs / 2;
     // The circle constant is 3.141592, and the order of operations is kept for the same doubles.
     const double d = angleTenths * 0.1;
     const double theta = 3.141592 * d / 180;
     const double C = std::cos(theta), S = std::sin(theta);
 
-    // Kept between calls so that large turns do not fault in fresh pages each time.
-    static std::vector<uint32_t> samples;
+    // Kept between calls so that turns of photo-sized pictures do not fault in fresh pages each time;
+    // rare larger pictures get memory of their own.
+    constexpr std::size_t KeptSamples = std::size_t{4096} * 4096;
+    static std::vector<uint32_t> kept;
+    std::vector<uint32_t> own;
+    std::vector<uint32_t>& samples = static_cast<std::size_t>(ws) * hs < KeptSamples ? kept : own;
     SampleValues(source, wt >= 10 || ht >= 10, samples);
-    // Below 9800 * 9800 + 1, so indexes fit in int.
     const int outside = static_cast<int>(samples.size() - 1);
 
     // dx * C and dx * S per column give the same doubles as computing them per pixel.
