@@ -181,6 +181,8 @@ void GuardedCall(const std::function<void()>& Handler) { Application->RunGuarded
 // ---- TForm
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    // Only the main form's closing ends the program, not the last window hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto* w = new FormWidget(this);
     AttachWidget(w);
     FClient = w;

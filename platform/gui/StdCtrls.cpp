@@ -215,18 +215,25 @@ void TLabel::FontChanged() {
     Restyle();
 }
 
-void TLabel::Restyle() {
+void TLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // As in the class library, an auto-sized label keeps the size of its text whatever size it is given;
+    // a word-wrapped one keeps the width and takes the height.
     if (FAutoSize) {
         const QFontMetrics fm(ToQFont(*Font()));
-        QRect r;
-        if (FWordWrap && Width() > 0) {
-            r = fm.boundingRect(QRect(0, 0, Width(), 100000), Qt::TextWordWrap, ToQ(FCaption));
-            SetBounds(Left(), Top(), Width(), std::max(r.height(), fm.height()));
+        if (FWordWrap && AWidth > 0) {
+            const QRect r = fm.boundingRect(QRect(0, 0, AWidth, 100000), Qt::TextWordWrap, ToQ(FCaption));
+            AHeight = std::max(r.height(), fm.height());
         } else {
-            r = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, ToQ(FCaption));
-            SetBounds(Left(), Top(), r.width(), std::max(r.height(), fm.height()));
+            const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, ToQ(FCaption));
+            AWidth = r.width();
+            AHeight = std::max(r.height(), fm.height());
         }
     }
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TLabel::Restyle() {
+    SetBounds(Left(), Top(), Width(), Height());
     Invalidate();
 }
 

@@ -99,6 +99,7 @@ class TLabel : public TGraphicControl {
     ~TLabel() override;
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // The label takes the size of its text (on by default).
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);

@@ -280,7 +280,12 @@ TEST_F(GuiWindow, SmallJapaneseWindowIsSavedAsAPicture) {
     status->Panels()->Add()->SetWidth(100);
     status->Panels()->Items(0)->SetText("サブフォルダ数 0  全ファイル数 4   JPEGファイル数 2");
     form.Show();
-    EXPECT_GT(label->Width(), 40);  // sized to its text
+    // Sized to its text, whatever size it is given.
+    const int textWidth = label->Width();
+    EXPECT_GT(textWidth, 40);
+    label->SetBounds(110, 20, 193, 40);
+    EXPECT_EQ(label->Width(), textWidth);
+    EXPECT_LT(label->Height(), 40);
     EXPECT_EQ(status->Top(), 200 - 25);
     EXPECT_EQ(status->Width(), 420);
     EXPECT_TRUE(TestSeams::SaveControlGrab(&form, LUMORA_SCREENSHOT_DIR "/platform-window.png"));
