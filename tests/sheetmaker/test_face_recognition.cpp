@@ -52,7 +52,15 @@ void ExpectFrameRestored() {
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 }
 
-class Recognition : public face_test::FaceWindowTest {};
+class Recognition : public face_test::FaceWindowTest {
+  protected:
+    // A folder batch running on its own that passes over what it cannot recognise.
+    static void EnterSilentBatch() {
+        Form1->BatchMode = true;
+        Form1->CheckBox3->SetChecked(true);
+        Form2->CheckBox9->SetChecked(true);
+    }
+};
 
 }  // namespace
 
@@ -115,9 +123,7 @@ TEST_F(Recognition, NothingFoundIsLoggedAndSilentInAnAutomaticBatch) {
     ExpectFrameRestored();
 
     TestSeams::ClearMessageBoxes();
-    Form1->BatchMode = true;
-    Form1->CheckBox3->SetChecked(true);
-    Form2->CheckBox9->SetChecked(true);
+    EnterSilentBatch();
     EXPECT_EQ(-10, Form1->DetectFace(Form1));
     EXPECT_THAT(BoxTexts(), ElementsAre());
 
@@ -142,9 +148,7 @@ TEST_F(Recognition, OversizedFrameIsRefused) {
     ExpectFrameRestored();
 
     TestSeams::ClearMessageBoxes();
-    Form1->BatchMode = true;
-    Form1->CheckBox3->SetChecked(true);
-    Form2->CheckBox9->SetChecked(true);
+    EnterSilentBatch();
     EXPECT_EQ(-9, Form1->DetectFace(Form1));
     EXPECT_THAT(BoxTexts(), ElementsAre());
 
