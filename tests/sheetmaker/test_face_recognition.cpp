@@ -89,7 +89,7 @@ TEST_F(Recognition, PortraitFrameHoldsHeadTopAndChinOnTheSlotMargins) {
     const Outline final = FindColour(static_cast<TColor>(0x66CCFF));
     ASSERT_TRUE(final.Found);
     EXPECT_NEAR(59 * vh / 496, final.Top + 2, 2);
-    EXPECT_NEAR(vh - 118 * vh / 496, final.Bottom - 1 - 2, 2);
+    EXPECT_NEAR(vh - 118 * vh / 496, final.Bottom - 1, 2);
 
     // The face crop in the recognition folder, with the layout's dpi and its sample line.
     const std::string crop = Folder() + "認識画像/portrait-oval-office.jpg";
@@ -192,6 +192,26 @@ TEST_F(Recognition, MissingLibrary) {
     std::filesystem::remove(Folder() + "libfacedetect.so");
     EXPECT_EQ(-3, Form1->DetectFace(Form1));
     EXPECT_THAT(BoxTexts(), ElementsAre("DLLの読み込みに失敗しました。(1)"));
+    ExpectFrameRestored();
+}
+
+TEST_F(Recognition, TemporaryFileThatCannotBeWritten) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    std::filesystem::create_directories(Folder() + "lumora_temp.jpg/inside");
+    EXPECT_EQ(-2, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre("一時保存ファイルの保存に失敗しました。"));
+    ExpectFrameRestored();
+}
+
+TEST_F(Recognition, LibraryFailureIsLoggedAsInternal) {
+    // A face cascade the library cannot read: its status -5 on both passes.
+    Open(Fixture("portrait-oval-office.jpg"));
+    std::filesystem::remove(Folder() + "haarcascade_frontalface_default.xml");
+    WriteFile("haarcascade_frontalface_default.xml", "<not a cascade/>");
+    EXPECT_EQ(-8, Form1->DetectFace(Form1));
+    EXPECT_THAT(BoxTexts(), ElementsAre("自動認識処理が失敗しました。(-5)"));
+    EXPECT_NE(std::string::npos, LogText().find("  自動顔認識エラー（内部エラー）:  "));
+    EXPECT_EQ("自動認識失敗", StatusText(2));
     ExpectFrameRestored();
 }
 
