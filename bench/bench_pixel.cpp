@@ -151,6 +151,8 @@ void OpenCvRotate(benchmark::State& state, int side) {
 // Keeps the median of each benchmark's repetitions beside the usual table.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
+    // Plain text, so that the RATIO lines after the table carry no colour codes.
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
