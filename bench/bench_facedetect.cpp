@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
+#include "MedianReporter.h"
 
 namespace {
 
@@ -95,18 +96,6 @@ void LibraryChin(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(lib.facedetect(chinStrip.c_str(), 0, kChinFile.c_str(), 0, kNeighbours));
 }
-
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output is read by scripts
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

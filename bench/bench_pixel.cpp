@@ -17,6 +17,7 @@
 #include "PixelPacking.h"
 #include "Rotate.h"
 #include "Sharpen.h"
+#include "MedianReporter.h"
 
 namespace {
 
@@ -147,20 +148,6 @@ void OpenCvRotate(benchmark::State& state, int side) {
         benchmark::ClobberMemory();
     }
 }
-
-// Keeps the median of each benchmark's repetitions beside the usual table.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    // Plain text, so that the RATIO lines after the table carry no colour codes.
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 struct Pair {
     std::string ours, size, oursName, openCvName;
