@@ -8,6 +8,7 @@
 #include <dlib/opencv/cv_image.h>
 #include <opencv2/core/persistence.hpp>
 
+#include "chin_box.h"
 #include "file_cache.h"
 
 namespace facedetect_lib {
@@ -69,9 +70,10 @@ std::vector<cv::Rect> FindChin(const cv::Mat& grey, cv::Size minSize) {
     const int height = grey.rows;
     if (width < minSize.width || height < minSize.height) return {};
 
-    // The face box is as large as the strip, with its middle on the strip's top edge.
-    const long top = -long(height / 2);
-    const dlib::rectangle face(0, top, width - 1, top + height - 1);
+    // The Haar face box is as large as the strip, with its middle on the strip's top edge (rounded as the
+    // caller cuts the strip); the model gets the box its own detector would have drawn on that face.
+    const LandmarkBox box = LandmarkBoxFromHaar(0, -(height / 2), width, height);
+    const dlib::rectangle face(box.left, box.top, box.right, box.bottom);
     const dlib::cv_image<unsigned char> image(grey);
     const dlib::full_object_detection shape = Cache().Object()(image, face);
 

@@ -43,13 +43,17 @@
  *         <landmark_model>/usr/share/dlib/shape_predictor_68_face_landmarks.dat</landmark_model>
  *         </opencv_storage>
  *     A relative model path is taken from the folder of the chin file. The image is a chin strip: a
- *     strip as wide and as high as the face whose top edge is the face's vertical middle. A face box of
- *     the strip's width and height is placed with its middle on the strip's top edge (its upper half lies
- *     outside the strip), the landmarks are predicted, and one rectangle is reported: centred on the
- *     lowest jaw point (point 8), as wide as jaw points 6 to 10 and a tenth of the strip height high. It
- *     may reach past the strip's edge; its centre is always inside the strip. No chin is reported when
- *     point 8 falls outside the strip, or when the strip (the face) is smaller than the minimum size of
- *     setMinSize. mode and minNeighbours are checked but otherwise unused.
+ *     strip as wide and as high as the face whose top edge is the face's vertical middle. The face box
+ *     is taken as the strip's width and height with its middle on the strip's top edge (its upper half
+ *     lies outside the strip). The model was trained on the boxes of dlib's own frontal face detector,
+ *     which on the same face are smaller and lower than a cascade's box, so the box is first mapped to
+ *     where that detector would put it: 0.88 of the face box's size, centred on the same column and a
+ *     tenth of the face height lower (chin_box.h). The landmarks are then predicted, and one rectangle
+ *     is reported: centred on the lowest jaw point (point 8), as wide as jaw points 6 to 10 and a tenth
+ *     of the strip height high. It may reach past the strip's edge; its centre is always inside the
+ *     strip. No chin is reported when point 8 falls outside the strip, or when the strip (the face) is
+ *     smaller than the minimum size of setMinSize. mode and minNeighbours are checked but otherwise
+ *     unused.
  *
  * Status of facedetect
  *    0  success, at least one rectangle

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/image_processing/shape_predictor.h>
 #include <dlib/opencv/cv_image.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include "chin_box.h"
 #include "support_library.h"
 
 namespace {
@@ -49,21 +51,54 @@ class FaceLibChinTest : public FaceLibraryTest {
     TempFolder temp;
 };
 
-// Point 8 predicted on the whole photo from the same face box.
-dlib::point ChinOnWholePhoto(const std::string& photo, const FaceRect& face) {
-    dlib::shape_predictor predictor;
-    dlib::deserialize(kModel) >> predictor;
-    const cv::Mat grey = cv::imread(photo, cv::IMREAD_GRAYSCALE);
-    const dlib::cv_image<unsigned char> image(grey);
-    return predictor(image, dlib::rectangle(face.left, face.top, face.right - 1, face.bottom - 1)).part(8);
+using facedetect_lib::LandmarkBox;
+using facedetect_lib::LandmarkBoxFromHaar;
+
+dlib::rectangle ToDlib(const LandmarkBox& box) { return {box.left, box.top, box.right, box.bottom}; }
+
+// Point 8 predicted on the whole photo from a face box.
+dlib::point ChinOnWholePhoto(const cv::Mat& grey, const dlib::rectangle& face) {
+    static dlib::shape_predictor predictor;
+    if (predictor.num_parts() == 0) dlib::deserialize(kModel) >> predictor;
+    return predictor(dlib::cv_image<unsigned char>(grey), face).part(8);
 }
 
-TEST_F(FaceLibChinTest, ChinOnTheStripMatchesTheChinOnTheWholePhoto) {
-    const struct {
-        const char* photo;
-        int minSize;  // the face size setting; the chin search gets an eighth of it
-    } cases[] = {{"portrait-oval-office.jpg", 200}, {"astronaut.jpg", 50}};
-    for (const auto& c : cases) {
+// The box dlib's own face detector draws on the face the cascade found: of its detections, the one that
+// overlaps the cascade's box most (the astronaut's suit holds a false face).
+dlib::rectangle DetectorBox(const cv::Mat& grey, const FaceRect& face) {
+    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
+    const dlib::rectangle haar(face.left, face.top, face.right - 1, face.bottom - 1);
+    dlib::rectangle best;
+    for (const dlib::rectangle& r : detector(dlib::cv_image<unsigned char>(grey)))
+        if (r.intersect(haar).area() > best.intersect(haar).area()) best = r;
+    return best;
+}
+
+const struct ChinCase {
+    const char* photo;
+    int minSize;  // the face size setting; the chin search gets an eighth of it
+} kChinCases[] = {{"portrait-oval-office.jpg", 200}, {"astronaut.jpg", 50}};
+
+// The landmark model was trained on the detector's boxes, which sit lower and tighter than the cascade's.
+TEST_F(FaceLibChinTest, MappedBoxIsWhereTheLandmarkModelsOwnDetectorPutsIt) {
+    for (const ChinCase& c : kChinCases) {
+        SCOPED_TRACE(c.photo);
+        const std::string photo = FixtureFile(c.photo);
+        const FaceRect face = FindFace(photo, c.minSize);
+        const dlib::rectangle detector = DetectorBox(cv::imread(photo, cv::IMREAD_GRAYSCALE), face);
+        ASSERT_FALSE(detector.is_empty());
+        const dlib::rectangle mapped =
+            ToDlib(LandmarkBoxFromHaar(face.left, face.top, face.Width(), face.Height()));
+        const double tolerance = face.Width() / 10.0;
+        EXPECT_NEAR(dlib::center(detector).x(), dlib::center(mapped).x(), tolerance);
+        EXPECT_NEAR(dlib::center(detector).y(), dlib::center(mapped).y(), tolerance);
+        EXPECT_NEAR(detector.width(), mapped.width(), tolerance);
+        EXPECT_NEAR(detector.height(), mapped.height(), tolerance);
+    }
+}
+
+TEST_F(FaceLibChinTest, ChinOnTheStripIsTheChinOfTheWholePhoto) {
+    for (const ChinCase& c : kChinCases) {
         SCOPED_TRACE(c.photo);
         const std::string photo = FixtureFile(c.photo);
         const FaceRect face = FindFace(photo, c.minSize);
@@ -74,11 +109,22 @@ TEST_F(FaceLibChinTest, ChinOnTheStripMatchesTheChinOnTheWholePhoto) {
         const std::vector<FaceRect> chins = lib.Rects();
         ASSERT_EQ(1u, chins.size());
         const FaceRect chin = chins[0];
-        const dlib::point reference = ChinOnWholePhoto(photo, face);
-        EXPECT_NEAR(face.left + chin.CentreX(), reference.x(), 3);
-        EXPECT_NEAR(y0 + chin.CentreY(), reference.y(), 3);
+        const int x = face.left + chin.CentreX();
+        const int y = y0 + chin.CentreY();
+
+        const cv::Mat grey = cv::imread(photo, cv::IMREAD_GRAYSCALE);
+        // The same mapped box on the whole photo: the strip loses nothing the model needs.
+        const dlib::point same = ChinOnWholePhoto(
+            grey, ToDlib(LandmarkBoxFromHaar(face.left, face.top, face.Width(), face.Height())));
+        EXPECT_NEAR(same.x(), x, 3);
+        EXPECT_NEAR(same.y(), y, 3);
+        // The model on the box it was trained on.
+        const dlib::point reference = ChinOnWholePhoto(grey, DetectorBox(grey, face));
+        EXPECT_NEAR(reference.x(), x, 4);
+        EXPECT_NEAR(reference.y(), y, 4);
+
         // The recognition keeps a chin only when its centre is not above the face bottom.
-        EXPECT_GE(y0 + chin.CentreY(), face.bottom);
+        EXPECT_GE(y, face.bottom);
         EXPECT_EQ(face.Height() / 10, chin.Height());
         EXPECT_GT(chin.Width(), face.Width() / 5);
         EXPECT_LT(chin.Width(), face.Width());
