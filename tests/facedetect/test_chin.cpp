@@ -119,7 +119,9 @@ TEST_F(FaceLibChinTest, ChinOnTheStripIsTheChinOfTheWholePhoto) {
         EXPECT_NEAR(same.x(), x, 3);
         EXPECT_NEAR(same.y(), y, 3);
         // The model on the box it was trained on.
-        const dlib::point reference = ChinOnWholePhoto(grey, DetectorBox(grey, face));
+        const dlib::rectangle detector = DetectorBox(grey, face);
+        ASSERT_FALSE(detector.is_empty());
+        const dlib::point reference = ChinOnWholePhoto(grey, detector);
         EXPECT_NEAR(reference.x(), x, 4);
         EXPECT_NEAR(reference.y(), y, 4);
 
