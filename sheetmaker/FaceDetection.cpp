@@ -131,7 +131,13 @@ int TForm1::DetectFaceWithRetry(TObject* Sender) {
         RotationTenths = rotation::Stepped(RotationTenths, step);
         // The turn pumps messages; the flag keeps other long operations out meanwhile.
         Busy = true;
-        RotatePhoto(RotationTenths);
+        try {
+            RotatePhoto(RotationTenths);
+        } catch (...) {
+            // An interrupted turn must not leave the window refusing every later long action.
+            Busy = false;
+            throw;
+        }
         Edit4->SetText(rotation::DisplayText(RotationTenths));
         Busy = false;
         r = DetectFace(Sender);

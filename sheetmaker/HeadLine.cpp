@@ -116,7 +116,13 @@ void TForm1::FinishHeadLine(int X, int Y) {
         Busy = true;
         RotationTenths = (RotationTenths - TiltTenths) % rotation::kFullTurn;
         Edit4->SetText(rotation::DisplayText(RotationTenths));
-        RotatePhoto(RotationTenths);
+        try {
+            RotatePhoto(RotationTenths);
+        } catch (...) {
+            // An interrupted turn must not leave the window refusing every later long action.
+            Busy = false;
+            throw;
+        }
         ShowMemoryStatus();
         Busy = false;
     }

@@ -238,6 +238,16 @@ TEST_F(Recognition, EveryRetryFailingLeavesTheLastTurn) {
     ExpectFrameRestored();
 }
 
+TEST_F(Recognition, AnErrorInTheRetryTurnFreesTheWindow) {
+    Open(photo_test::MakeJpeg(Folder() + "ramp.jpg", 400, 300));
+    Form2->CheckBox15->SetChecked(true);
+    // Nothing is found, and the quarter turn cannot make its square.
+    Form1->PristineBitmap->SetSize(65535, 1);
+    TestSeams::MouseClick(Form1->BitBtn9, 5, 5);
+    EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound, "Out of system resources"));
+    EXPECT_FALSE(Form1->Busy);
+}
+
 TEST_F(Recognition, FaceSamplesUnderTheSaveFolder) {
     // A dropped save folder ends with the separator; the photo's name carries a "%".
     const std::string save = Folder() + "出力/";

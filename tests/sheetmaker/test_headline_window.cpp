@@ -114,6 +114,18 @@ TEST_F(HeadLine, AnsweringYesTurnsThePhotoUpright) {
     }
 }
 
+TEST_F(HeadLine, AnErrorInTheTurnFreesTheWindow) {
+    Press(200, 100);
+    Drag(210, 300);
+    // A photo whose square cannot be made: the bitmap refuses the size.
+    Form1->PristineBitmap->SetSize(65535, 1);
+    TestSeams::QueueMessageBoxAnswer(IDYES);
+    Release(210, 300);
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("角度が-3.000000度あります。回転させますか？", "Out of system resources"));
+    EXPECT_FALSE(Form1->Busy);
+}
+
 TEST_F(HeadLine, StraightLinesAskNothing) {
     Press(200, 100);
     Drag(200, 130);
