@@ -17,9 +17,16 @@ void PumpMessages() {
     if (Application) Application->ProcessMessages();
 }
 
+// Counts the operations that fill the pixel buffers, so that a reduction can tell whether its message
+// pump ran another one.
+unsigned long long BufferUses = 0;
+
 }  // namespace
 
-void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ViewOf(Bitmap), PixelBuffer); }
+void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
+    ++BufferUses;
+    ClearAndPackPixels(ViewOf(Bitmap), PixelBuffer);
+}
 
 int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
@@ -29,14 +36,24 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
         return 0;
     }
     if (code != 0) return code;
+    const unsigned long long use = ++BufferUses;
     Source->SetPixelFormat(pf24bit);
     PackPixels(ViewOf(Source), PixelBuffer);
     // From here on only the buffer is read, so the target may be the source itself. Every target pixel
     // is written by the averaging, so the white fill the target gets first would not show.
     Target->SetSize(Width, Height);
     Target->SetPixelFormat(pf24bit);
-    PumpMessages();
-    AreaAverage(PixelBuffer, sw, sh, ShrinkBuffer, ViewOf(Target), PumpMessages);
+    const ImageView view = ViewOf(Target);
+    // The pump may run an operator's command: the later steps of an automatic batch run without the
+    // busy flag. One that filled the buffers or resized the target leaves nothing worth finishing, and
+    // going on would write through the target's old memory, so the reduction stops there.
+    const auto pumpUndisturbed = [&] {
+        PumpMessages();
+        return BufferUses == use && Target->Bits() == view.bits && Target->Width() == view.width &&
+               Target->Height() == view.height;
+    };
+    if (!pumpUndisturbed() || !AreaAverage(PixelBuffer, sw, sh, ShrinkBuffer, view, pumpUndisturbed))
+        return ShrinkInterrupted;
     return 0;
 }
 

@@ -354,4 +354,9 @@ void ClickCloseBox(TForm* Form) {
     QApplication::sendEvent(QtAccess::Widget(Form), &e);
 }
 
+void PostToMessageLoop(std::function<void()> Call) {
+    EnsureQtApplication();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(Call), Qt::QueuedConnection);
+}
+
 }  // namespace TestSeams

@@ -4,6 +4,7 @@
 // and dialogs are real windows; on the offscreen screen, where nobody could answer them, they take their
 // default answer at once (first button, cancel) and say so on the error stream.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ void PressKey(TWinControl* Control, unsigned short VirtualKey);
 void ChooseComboItem(TComboBox* Combo, int Index);
 // The operator clicks the window's close box.
 void ClickCloseBox(TForm* Form);
+// Call runs from the message loop the next time pending messages are processed: an operator's action
+// that arrives while a long operation lets the window process its messages.
+void PostToMessageLoop(std::function<void()> Call);
 
 // Removes every responder and clears every record: boxes and dialogs are real again.
 void Reset();

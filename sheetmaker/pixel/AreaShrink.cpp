@@ -157,9 +157,9 @@ constexpr double QuotientBias = 1.0 / (1 << 30);
 // sums, stored in the result plane and written to the target rows of the band. Acc is int32_t when
 // the sums are known to fit, else int64_t.
 template <typename Acc>
-void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* sr, const uint32_t* sg,
+bool RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* sr, const uint32_t* sg,
              const uint32_t* sb, PixelPlane& result, const ImageView& target,
-             const std::function<void()>& pump) {
+             const std::function<bool()>& pump) {
     const int w = target.width, h = target.height;
     uint8_t* rowPtr[BandRows];
     for (int k = 0; k < n; ++k) rowPtr[k] = target.Row(i0 + k);
@@ -167,7 +167,7 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
     double rowInverse[BandRows];
     for (int k = 0; k < BandRows; ++k) rowInverse[k] = k < n ? rows.inverseSum[i0 + k] : 1.0;
     for (int j = 0; j < w; ++j) {
-        if (pump) pump();
+        if (pump && !pump()) return false;
         if (j + PrefetchColumns < w) __builtin_prefetch(result.Column(j + PrefetchColumns) + i0, 1);
         Acc ar[BandRows] = {}, ag[BandRows] = {}, ab[BandRows] = {};
         const uint32_t* wt = cols.weights.data() + static_cast<std::size_t>(j) * cols.taps;
@@ -205,6 +205,7 @@ void RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* 
                 StoreBgr(rowPtr[k] + 3 * j, shown[k]);
         }
     }
+    return true;
 }
 
 void ColumnSumsFor(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr,
@@ -221,8 +222,8 @@ void ColumnSumsFor(const PixelPlane& source, int sw, const Axis& rows, int i0, i
 
 }  // namespace
 
-void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
-                 const std::function<void()>& pump) {
+bool AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
+                 const std::function<bool()>& pump) {
     const int w = target.width, h = target.height;
     const Axis cols(sw, w), rows(sh, h);
     const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= INT32_MAX;
@@ -232,13 +233,14 @@ void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, c
     uint32_t* sr = sums.data();
     uint32_t* sg = sr + static_cast<std::size_t>(sw) * BandRows;
     uint32_t* sb = sg + static_cast<std::size_t>(sw) * BandRows;
+    // Marked first: a stopped call has written part of the extent.
+    result.MarkWritten(w, h);
     for (int i0 = 0; i0 < h; i0 += BandRows) {
         const int n = std::min(BandRows, h - i0);
         ColumnSumsFor(source, sw, rows, i0, n, sr, sg, sb);
-        if (narrow)
-            RowSums<int32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
-        else
-            RowSums<int64_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
+        const bool done = narrow ? RowSums<int32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump)
+                                 : RowSums<int64_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
+        if (!done) return false;
     }
-    result.MarkWritten(w, h);
+    return true;
 }

@@ -8,6 +8,9 @@
 
 // ShrinkRefusal's answer when the sizes are equal: the caller draws the source onto the target unchanged.
 constexpr int ShrinkSameSize = 1;
+// The main window's reduction stopped because its message pump ran another operation on the buffers or
+// on its target.
+constexpr int ShrinkInterrupted = -16;
 
 // The checks of the high-quality reduction of sw x sh to w x h, in their order: 0 to go on,
 // ShrinkSameSize, or the refusal code (-11 zero size, -10 proportions, -12 source too large, -13 target
@@ -24,7 +27,9 @@ SpanWeights AreaSpan(int index, int sourceLength, int targetLength);
 // Area average of the sw x sh picture held in `source` into `result` (element j * Side + i) and into
 // `target` (target.width x target.height, already sized), where interior pixels of luma 0 become black.
 // The sizes must have passed ShrinkRefusal with 0. `pump`, when set, is called once per target column
-// of each band of up to 128 target rows, so the window stays responsive; it must not touch the planes
-// or the target. Keeps a scratch buffer between calls: one caller at a time.
-void AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
-                 const std::function<void()>& pump = {});
+// of each band of up to 128 target rows, so the window stays responsive; when it returns false the
+// average stops at once (planes and target partly written) and false is returned, so a pump that let
+// something else touch the planes, the target or this function's scratch buffer can end the call before
+// it uses them again. Keeps a scratch buffer between calls: one caller at a time.
+bool AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
+                 const std::function<bool()>& pump = {});

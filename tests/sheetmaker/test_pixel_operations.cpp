@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
+#include "AreaShrink.h"
+#include "Buttons.h"
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "MainWindowForms.h"
+#include "TestSeams.h"
 
 namespace {
 
@@ -109,6 +113,39 @@ TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
     EXPECT_EQ(Form1->RotateBitmapSmooth(wide.get(), target.get(), 0), 0);
     // Small target, no smoothing: the fixed point (1, 3 - 1) samples (Ws div 2, Hs - Hs div 2).
     EXPECT_EQ(PixelOf(target.get(), 1, 2), PixelOf(wide.get(), (PixelPlane::Side + 1) / 2, 2));
+}
+
+TEST_F(PixelOperations, ReductionStopsWhenTheMessagePumpRunsAnotherOperation) {
+    // The later steps of an automatic batch compose without the busy flag, so an operator's command can
+    // run inside the reduction's message pump: "新規作成" resizes its target, a dropped photo reduces
+    // through the same buffers. The reduction must not go on writing into what it held before.
+    StartForms();
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        int slotWidth;  // the target's width afterwards
+    } cases[] = {
+        {"new workspace", [] { TestSeams::MouseClick(Form1->BitBtn1, 5, 5); }, 10},
+        {"another reduction",
+         [] {
+             auto photo = RandomBitmap(400, 300, 9);
+             EXPECT_EQ(Form1->HighQualityShrink(photo.get(), photo.get(), 200, 150), 0);
+         },
+         2000},
+    };
+    for (const auto& c : cases) {
+        Form1->Busy = false;
+        auto crop = RandomBitmap(3000, 3000, 8);
+        TBitmap* slot = Form1->WorkBitmap;
+        bool ran = false;
+        TestSeams::PostToMessageLoop([&] {
+            c.action();
+            ran = true;
+        });
+        EXPECT_EQ(Form1->HighQualityShrink(crop.get(), slot, 2000, 2000), ShrinkInterrupted) << c.what;
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(slot->Width(), c.slotWidth) << c.what;
+    }
 }
 
 TEST_F(PixelOperations, PortraitReducedSharpenedAndTurned) {
