@@ -405,7 +405,8 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
 void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
     if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
         throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
-    std::string temp = ExtractFilePath(FileName) + "." + ExtractFileName(FileName) + ".XXXXXX";
+    // A short temporary name: the target's own name may already be near the 255-byte limit.
+    std::string temp = ExtractFilePath(FileName) + ".lumora-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
@@ -426,6 +427,8 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
         }
         done += static_cast<size_t>(n);
     }
+    // On disk before the rename, so a crash never leaves a short file under the target's name.
+    if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
     if (ok && std::rename(name.data(), FileName.c_str()) != 0) ok = false;
     if (!ok) {

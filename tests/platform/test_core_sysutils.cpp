@@ -121,6 +121,10 @@ TEST(CoreSysUtils, FilesAndFolders) {
     EXPECT_EQ(ReadFileBytes(file), "second");
     EXPECT_THROW(WriteFileAtomic(deep, std::string("x")), EStreamError);
     EXPECT_THROW(WriteFileAtomic(base + "no/such/dir/f", std::string("x")), EStreamError);
+    // A sheet is named after its photo: a name near the file system's 255-byte limit must still save.
+    const std::string longName = deep + "/" + std::string(84 * 3 - 4, 'a') + ".jpg";
+    WriteFileAtomic(longName, std::string("long"));
+    EXPECT_EQ(ReadFileBytes(longName), "long");
 
     EXPECT_TRUE(AppendToFile(deep + "/log.txt", "a\n"));
     EXPECT_TRUE(AppendToFile(deep + "/log.txt", "b\n"));
