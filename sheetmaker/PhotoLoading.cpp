@@ -110,7 +110,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
         jpeg.Assign(Bitmap);
         jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
         jpeg.SaveToFile(Path);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
         return -4;
     }
