@@ -28,7 +28,18 @@ void TForm1::BitBtn3Click(TObject* Sender) {
     if (Busy) return;
     Busy = true;
     AbortRequested = false;
+    // An error that escapes the press (a sheet too large for a bitmap) must not leave the window busy.
+    try {
+        MakeSheetPress(Sender);
+    } catch (...) {
+        BitBtn11->Hide();
+        Busy = false;
+        throw;
+    }
+    Busy = false;
+}
 
+void TForm1::MakeSheetPress(TObject* Sender) {
     const std::string outputBase = Edit3->Text().empty() ? PhotoFolder : Edit3->Text();
     if (FileExists(outputBase + kErrorLogName))
         AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
@@ -57,7 +68,6 @@ void TForm1::BitBtn3Click(TObject* Sender) {
         const std::string folder = batch::FolderToOpen(Edit3->Text(), PhotoFolder, DirectoryExists);
         ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     }
-    Busy = false;
 }
 
 void TForm1::LoadBackgroundPicture() {

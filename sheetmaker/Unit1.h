@@ -171,6 +171,7 @@ class TForm1 : public TForm {
 
     // ---- MakeSheet.cpp: make-sheet command and batch flow ----
     void BitBtn3Click(TObject* Sender);
+    void MakeSheetPress(TObject* Sender);  // the press itself, under the busy flag
     int AddPhotoToSheet(TObject* Sender);
     // The layout's background picture, read anew into BackgroundBitmap.
     void LoadBackgroundPicture();

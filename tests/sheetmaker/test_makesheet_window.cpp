@@ -84,6 +84,17 @@ TEST_F(MakeSheet, PressWhileBusyIsIgnored) {
     EXPECT_TRUE(Form1->Busy);
 }
 
+TEST_F(MakeSheet, AnErrorDuringThePressFreesTheWindow) {
+    const std::string folder = Photos("huge", 1);
+    PhotosPerPerson(1);
+    Drop({folder + "p0.jpg"});
+    // A sheet wider than any bitmap: the platform refuses it; the error reaches the application's box.
+    Form1->PaperInfo[0].width = 70000;
+    EXPECT_THROW(Press(), std::exception);
+    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->BitBtn11->Visible());
+}
+
 TEST_F(MakeSheet, AutomaticBatchSavesThePartialLastSheet) {
     const std::string folder = Photos("six", 6);
     PhotosPerPerson(1);
