@@ -374,11 +374,13 @@ long long FileSizeOf(const std::string& FileName) {
 }
 
 std::string ReadFileBytes(const std::string& FileName) {
-    const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or device in a file's place must not hold the window; only a regular file
+    // is read.
+    const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         throw EFOpenError(Format("Cannot open file \"%s\".", FileName.c_str()));
     }

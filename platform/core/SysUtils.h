@@ -99,7 +99,8 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& Dir);
 long long FileSizeOf(const std::string& FileName);  // -1 when it cannot be read
 
-// Whole-file reading; throws EFOpenError when the file cannot be opened or read.
+// Whole-file reading of a regular file; throws EFOpenError when the file cannot be opened or read, or is
+// no regular file (a FIFO, a device, a folder).
 std::string ReadFileBytes(const std::string& FileName);
 // Writes Bytes to a temporary file in the target's folder and renames it over the target, so a failed
 // write never leaves a half-written file. Throws EFCreateError / EWriteError.

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "SysUtils.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -138,6 +142,24 @@ TEST(CoreSysUtils, FilesAndFolders) {
     EXPECT_TRUE(SetCurrentDir(deep));
     EXPECT_EQ(GetCurrentDir().substr(GetCurrentDir().size() - 6), "100%/x");
     EXPECT_TRUE(SetCurrentDir(cwd));
+}
+
+// Every reader goes through ReadFileBytes: a special file in a file's place is refused at once.
+TEST(CoreSysUtils, OnlyRegularFilesAreRead) {
+    const std::string dir = testing::TempDir() + "core_sys_special/";
+    ForceDirectories(dir);
+    const std::string fifo = dir + "x.jpg", loop = dir + "loop.jpg", zero = dir + "zero.jpg";
+    unlink(fifo.c_str());
+    unlink(loop.c_str());
+    unlink(zero.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ForceDirectories(dir + "folder.jpg");
+    for (const std::string& path : {fifo, loop, zero, dir + "folder.jpg"}) {
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), "reading " + path);
+        EXPECT_THROW(ReadFileBytes(path), EFOpenError) << path;
+    }
 }
 
 TEST(CoreSysUtils, FormatTakesOutsideTextOnlyAsAnArgument) {

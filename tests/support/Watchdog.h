@@ -1,0 +1,101 @@
+#pragma once
+// Guards for tests that could hang or must run under process limits: a hang fails the test instead of
+// blocking the suite.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Aborts the whole test program when the scope is not left within the time given; the message names
+// what hung. Use it around a call on the window thread (a window test cannot run in a child process).
+class Watchdog {
+  public:
+    Watchdog(std::chrono::milliseconds Limit, std::string What) : what_(std::move(What)) {
+        thread_ = std::thread([this, Limit] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_cv_.wait_for(lock, Limit, [this] { return done_; })) {
+                std::fprintf(stderr, "watchdog: %s did not finish in time\n", what_.c_str());
+                std::fflush(stderr);
+                std::_Exit(86);
+            }
+        });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+  private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// How a child process ended.
+struct ChildResult {
+    bool TimedOut = false;
+    int ExitCode = -1;  // when it exited
+    int Signal = 0;     // when a signal ended it
+};
+
+// Runs Body in a forked child (its return value is the exit code) and waits at most Limit; a child
+// that is still running then is killed and reported as timed out. FileSizeLimit, when not negative,
+// is set as the child's RLIMIT_FSIZE before Body runs.
+inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::milliseconds Limit,
+                              long long FileSizeLimit = -1) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (FileSizeLimit >= 0) {
+            struct rlimit rl;
+            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(FileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        int code = 0;
+        try {
+            code = Body();
+        } catch (...) {
+            code = 99;
+        }
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    ChildResult result;
+    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.TimedOut = true;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
+    return result;
+}
+
+}  // namespace testsupport
