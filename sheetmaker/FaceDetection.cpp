@@ -48,10 +48,7 @@ bool SilentBatch(TForm1& Form) {
 }
 
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
-    TJPEGImage jpeg;
-    jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
-    jpeg.Assign(Bitmap);
-    jpeg.SaveToFile(Path);
+    SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into the scratch bitmap.

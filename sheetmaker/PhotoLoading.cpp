@@ -37,10 +37,9 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     PhotoBitmap->SetSize(1, 1);
     PhotoPath.clear();
     try {
-        TJPEGImage jpeg;
-        jpeg.LoadFromFile(Path);
-        jpeg.AssignTo(PhotoBitmap);
+        LoadJpegFile(Path, PhotoBitmap);
     } catch (const std::exception&) {
+        PhotoBitmap->SetSize(1, 1);
         return -2;
     }
     PhotoBitmap->SetPixelFormat(pf24bit);
@@ -106,10 +105,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
-        TJPEGImage jpeg;
-        jpeg.Assign(Bitmap);
-        jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
-        jpeg.SaveToFile(Path);
+        SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
         return -4;

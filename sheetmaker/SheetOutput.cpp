@@ -78,10 +78,7 @@ void TForm1::WriteTrimmedCopy() {
     if (!SetCurrentDir(folder) && !(ForceDirectories(folder) && SetCurrentDir(folder))) return;
     try {
         // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-        TJPEGImage jpeg;
-        jpeg.Assign(WorkBitmap);
-        jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
-        jpeg.SaveToFile(path);
+        SaveJpegFile(*WorkBitmap, Form2->TrackBar4->Position(), path);
     } catch (const Exception&) {
         return;
     }

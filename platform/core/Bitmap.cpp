@@ -21,30 +21,78 @@ void TBitmap::Changed() {
     if (OnChange) OnChange(this);
 }
 
+namespace {
+void CheckSize(int AWidth, int AHeight) {
+    if (AWidth > 65535 || AHeight > 65535 || static_cast<long long>(AWidth) * AHeight > 2 * BmpMaxPixels)
+        throw EOutOfResources("Out of system resources");
+}
+}  // namespace
+
 void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == FWidth && AHeight == FHeight) return;
-    if (AWidth > 65535 || AHeight > 65535 || static_cast<long long>(AWidth) * AHeight > 2 * BmpMaxPixels)
-        throw EOutOfResources("Out of system resources");
+    CheckSize(AWidth, AHeight);
     const int rowBytes = RowBytesFor(AWidth);
-    std::vector<unsigned char> pixels;
-    try {
-        pixels.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight), 0xFF);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Out of system resources");
+    const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight);
+    if (AWidth == FWidth && bytes <= FPixels.capacity()) {
+        // Same rows: they stay where they are, and only rows below the old picture turn white.
+        const size_t kept = std::min(bytes, FPixels.size());
+        FPixels.resize(bytes);
+        std::fill(FPixels.begin() + static_cast<std::ptrdiff_t>(kept), FPixels.end(), 0xFF);
+    } else {
+        decltype(FPixels) pixels;
+        try {
+            pixels.assign(bytes, 0xFF);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfResources("Out of system resources");
+        }
+        // The old picture stays at the top left; what is new is white.
+        const int keepRows = std::min(FHeight, AHeight);
+        const size_t keepBytes = static_cast<size_t>(std::min(FWidth, AWidth)) * 3;
+        for (int y = 0; y < keepRows; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes)],
+                        &FPixels[static_cast<size_t>(y) * static_cast<size_t>(FRowBytes)], keepBytes);
+        FPixels.swap(pixels);
     }
-    // The old picture stays at the top left; what is new is white.
-    const int keepRows = std::min(FHeight, AHeight);
-    const size_t keepBytes = static_cast<size_t>(std::min(FWidth, AWidth)) * 3;
-    for (int y = 0; y < keepRows; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes)],
-                    &FPixels[static_cast<size_t>(y) * static_cast<size_t>(FRowBytes)], keepBytes);
-    FPixels.swap(pixels);
     FWidth = AWidth;
     FHeight = AHeight;
     FRowBytes = rowBytes;
     Changed();
+}
+
+void TBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    CheckSize(AWidth, AHeight);
+    const int rowBytes = RowBytesFor(AWidth);
+    try {
+        FPixels.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources("Out of system resources");
+    }
+    // Row padding is white, as SetSize leaves it, so that files holding whole rows stay the same.
+    const size_t pixelBytes = static_cast<size_t>(AWidth) * 3;
+    if (static_cast<size_t>(rowBytes) > pixelBytes)
+        for (int y = 0; y < AHeight; ++y)
+            std::memset(&FPixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes) + pixelBytes], 0xFF,
+                        static_cast<size_t>(rowBytes) - pixelBytes);
+    const bool resized = AWidth != FWidth || AHeight != FHeight;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    FRowBytes = rowBytes;
+    if (resized) Changed();
+}
+
+void TBitmap::SwapPixels(TBitmap& Other) {
+    if (&Other == this) return;
+    FPixels.swap(Other.FPixels);
+    std::swap(FWidth, Other.FWidth);
+    std::swap(FHeight, Other.FHeight);
+    std::swap(FRowBytes, Other.FRowBytes);
+    std::swap(FPixelFormat, Other.FPixelFormat);
+    Changed();
+    Other.Changed();
 }
 
 unsigned char* TBitmap::ScanLine(int Y) {
@@ -194,7 +242,7 @@ void TBitmap::LoadFromBytes(const unsigned char* Data, size_t Size) {
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int rowBytes = RowBytesFor(w);
-    std::vector<unsigned char> pixels;
+    decltype(FPixels) pixels;
     try {
         pixels.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(h), 0);
     } catch (const std::bad_alloc&) {

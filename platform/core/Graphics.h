@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,11 @@ class TBitmap : public TObject {
     int Height() const { return FHeight; }
     // Keeps the old pixels at the top left; new pixels are white. Throws EOutOfResources when too large.
     void SetSize(int AWidth, int AHeight);
+    // The new size with pixels left as the storage holds them, for a writer that fills every pixel; the
+    // storage is reused when it is large enough, so no fresh pages are faulted in.
+    void SetSizeForOverwrite(int AWidth, int AHeight);
+    // Exchanges size, pixels and pixel format with Other (canvases, events and transparency stay).
+    void SwapPixels(TBitmap& Other);
     void SetWidth(int Value) { SetSize(Value, FHeight); }
     void SetHeight(int Value) { SetSize(FWidth, Value); }
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
@@ -297,10 +303,30 @@ class TBitmap : public TObject {
   private:
     void Changed();
 
+    // Growing the storage leaves the new bytes as they come; every writer says what they hold.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        UninitialisedAllocator() = default;
+        template <typename U>
+        UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+        template <typename U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int FWidth = 0;
     int FHeight = 0;
     int FRowBytes = 0;
-    std::vector<unsigned char> FPixels;
+    std::vector<unsigned char, UninitialisedAllocator<unsigned char>> FPixels;
     TPixelFormat FPixelFormat = pfDevice;
     bool FTransparent = false;
     TTransparentMode FTransparentMode = tmAuto;

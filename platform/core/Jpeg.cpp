@@ -3,7 +3,9 @@
 // process never exits. Everything else is ordinary C++ around them.
 #include "Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,25 +58,29 @@ void InitErrors(ErrorState& Err) {
 
 enum DecodeStatus { DecodeOk, DecodeFailed, DecodeTooLarge, DecodeNoMemory };
 
-struct Decoded {
-    unsigned char* Rgb;  // malloc'd, rows of R, G, B
-    int Width;
-    int Height;
+// Where the decoded rows go: Prepare sizes the destination and returns its first row and the distance
+// between rows, or null when there is no memory. It never throws.
+struct DecodeTarget {
+    unsigned char* (*Prepare)(void* Context, int Width, int Height, std::ptrdiff_t* Stride);
+    void* Context;
 };
 
-// Holds no C++ object: the error callback may jump back here at any point.
-DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, Decoded* Out, char* Message) {
+// Rows decoded at a time.
+constexpr int RowBatch = 16;
+
+// Holds no C++ object: the error callback may jump back here at any point. Rows come out as blue,
+// green, red, straight into the destination.
+DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, const DecodeTarget* Target,
+                        char* Message) {
     jpeg_decompress_struct info;
     ErrorState err;
     jpeg_progress_mgr progress;
-    unsigned char* volatile rgb = nullptr;
     unsigned char* volatile row = nullptr;
     volatile DecodeStatus failure = DecodeFailed;
     info.err = &err.Pub;
     InitErrors(err);
     if (setjmp(err.Jump)) {
         jpeg_destroy_decompress(&info);
-        std::free(rgb);
         std::free(row);
         std::snprintf(Message, JMSG_LENGTH_MAX, "%s", err.Message);
         return failure;
@@ -91,32 +97,36 @@ DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, Decoded* 
         std::longjmp(err.Jump, 1);
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     const size_t w = info.output_width, h = info.output_height;
-    const size_t comps = static_cast<size_t>(info.output_components);
-    row = static_cast<unsigned char*>(std::malloc(w * comps));
-    rgb = static_cast<unsigned char*>(std::malloc(w * h * 3 + 1));
-    if (!rgb || !row) {
+    std::ptrdiff_t stride = 0;
+    unsigned char* const base =
+        Target->Prepare(Target->Context, static_cast<int>(w), static_cast<int>(h), &stride);
+    if (cmyk) row = static_cast<unsigned char*>(std::malloc(w * 4));
+    if (!base || (cmyk && !row)) {
         std::snprintf(err.Message, sizeof err.Message, "Out of memory decoding JPEG image");
         failure = DecodeNoMemory;
         std::longjmp(err.Jump, 1);
     }
     while (info.output_scanline < h) {
         const size_t y = info.output_scanline;
+        if (!cmyk) {
+            JSAMPROW rows[RowBatch];
+            const size_t count = std::min<size_t>(RowBatch, h - y);
+            for (size_t k = 0; k < count; ++k) rows[k] = base + static_cast<std::ptrdiff_t>(y + k) * stride;
+            if (jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count)) == 0) break;
+            continue;
+        }
         JSAMPROW rows[1] = {const_cast<unsigned char*>(row)};
         if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-        unsigned char* dst = rgb + y * w * 3;
-        if (!cmyk) {
-            std::memcpy(dst, const_cast<unsigned char*>(row), w * 3);
-        } else {
-            // Adobe writes CMYK inverted, which is what libjpeg hands out for such files.
-            const unsigned char* px = row;
-            for (size_t x = 0; x < w; ++x) {
-                const unsigned k = px[4 * x + 3];
-                for (size_t c = 0; c < 3; ++c)
-                    dst[3 * x + c] = static_cast<unsigned char>(px[4 * x + c] * k / 255);
-            }
+        // Adobe writes CMYK inverted, which is what libjpeg hands out for such files.
+        const unsigned char* px = row;
+        unsigned char* dst = base + static_cast<std::ptrdiff_t>(y) * stride;
+        for (size_t x = 0; x < w; ++x) {
+            const unsigned k = px[4 * x + 3];
+            for (size_t c = 0; c < 3; ++c)
+                dst[3 * x + 2 - c] = static_cast<unsigned char>(px[4 * x + c] * k / 255);
         }
     }
     std::free(row);
@@ -127,15 +137,13 @@ DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, Decoded* 
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    Out->Rgb = rgb;
-    Out->Width = static_cast<int>(w);
-    Out->Height = static_cast<int>(h);
     return DecodeOk;
 }
 
-// Holds no C++ object either. The output buffer belongs to the caller (free) on success.
-bool EncodeCore(const unsigned char* Rgb, int Width, int Height, int Quality, unsigned char** Out,
-                unsigned long* OutSize, char* Message) {
+// Holds no C++ object either. Rows of blue, green, red, Stride bytes apart. The output buffer belongs to
+// the caller (free) on success.
+bool EncodeCore(const unsigned char* Base, std::ptrdiff_t Stride, int Width, int Height, int Quality,
+                unsigned char** Out, unsigned long* OutSize, char* Message) {
     jpeg_compress_struct info;
     ErrorState err;
     info.err = &err.Pub;
@@ -154,18 +162,52 @@ bool EncodeCore(const unsigned char* Rgb, int Width, int Height, int Quality, un
     info.image_width = static_cast<JDIMENSION>(Width);
     info.image_height = static_cast<JDIMENSION>(Height);
     info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&info);  // baseline, with the JFIF APP0 segment
     jpeg_set_quality(&info, Quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {const_cast<unsigned char*>(Rgb) +
-                            static_cast<size_t>(info.next_scanline) * Width * 3};
-        jpeg_write_scanlines(&info, rows, 1);
+        JSAMPROW rows[RowBatch];
+        const JDIMENSION count = std::min<JDIMENSION>(RowBatch, info.image_height - info.next_scanline);
+        for (JDIMENSION k = 0; k < count; ++k)
+            rows[k] = const_cast<unsigned char*>(Base) +
+                      static_cast<std::ptrdiff_t>(info.next_scanline + k) * Stride;
+        jpeg_write_scanlines(&info, rows, count);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+unsigned char* PrepareBitmap(void* Context, int Width, int Height, std::ptrdiff_t* Stride) {
+    auto* bitmap = static_cast<TBitmap*>(Context);
+    try {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSizeForOverwrite(Width, Height);
+    } catch (...) {
+        return nullptr;
+    }
+    *Stride = bitmap->RowBytes();
+    // A picture without pixels is refused by the decoder before this; keep a valid pointer anyway.
+    return bitmap->Bits();
+}
+
+void DecodeInto(const unsigned char* Data, size_t Size, TBitmap* Dest) {
+    static const unsigned char none = 0;
+    char message[JMSG_LENGTH_MAX] = "";
+    const DecodeTarget target{PrepareBitmap, Dest};
+    const DecodeStatus status =
+        DecodeCore(Size ? Data : &none, static_cast<unsigned long>(Size), &target, message);
+    if (status == DecodeNoMemory) throw EOutOfMemory(message);
+    if (status != DecodeOk) throw EJPEG(std::string("JPEG error: ") + message);
+}
+
+std::string ReadJpegFile(const std::string& FileName) {
+    try {
+        return ReadFileBytes(FileName);
+    } catch (const Exception& e) {
+        throw EJPEG(e.Message());
+    }
 }
 
 }  // namespace
@@ -176,77 +218,66 @@ TJPEGImage::~TJPEGImage() = default;
 void TJPEGImage::SetCompressionQuality(int Value) { FQuality = Value < 0 ? 0 : (Value > 100 ? 100 : Value); }
 
 void TJPEGImage::LoadFromFile(const std::string& FileName) {
-    std::string bytes;
-    try {
-        bytes = ReadFileBytes(FileName);
-    } catch (const Exception& e) {
-        throw EJPEG(e.Message());
-    }
+    const std::string bytes = ReadJpegFile(FileName);
     LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 void TJPEGImage::LoadFromBytes(const unsigned char* Data, size_t Size) {
-    static const unsigned char none = 0;
-    Decoded out{nullptr, 0, 0};
-    char message[JMSG_LENGTH_MAX] = "";
-    const DecodeStatus status =
-        DecodeCore(Size ? Data : &none, static_cast<unsigned long>(Size), &out, message);
-    if (status == DecodeNoMemory) throw EOutOfMemory(message);
-    if (status != DecodeOk) throw EJPEG(std::string("JPEG error: ") + message);
-    try {
-        FRgb.assign(out.Rgb, out.Rgb + static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height) * 3);
-    } catch (...) {
-        std::free(out.Rgb);
-        throw EOutOfMemory("Out of memory decoding JPEG image");
-    }
-    std::free(out.Rgb);
-    FWidth = out.Width;
-    FHeight = out.Height;
+    TBitmap decoded;
+    DecodeInto(Data, Size, &decoded);
+    FPicture.SwapPixels(decoded);
 }
 
 void TJPEGImage::Assign(const TBitmap* Source) {
     if (!Source || Source->Empty()) {
-        FRgb.clear();
-        FWidth = FHeight = 0;
+        FPicture.SetSize(0, 0);
         return;
     }
-    const int w = Source->Width(), h = Source->Height();
-    FRgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = Source->ScanLine(y);
-        unsigned char* d = &FRgb[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
-        for (int x = 0; x < w; ++x, s += 3, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
-    }
-    FWidth = w;
-    FHeight = h;
+    FPicture.Assign(Source);
 }
 
 void TJPEGImage::AssignTo(TBitmap* Dest) const {
     if (!Dest) return;
     Dest->SetPixelFormat(pf24bit);
-    Dest->SetSize(FWidth, FHeight);
-    for (int y = 0; y < FHeight; ++y) {
-        const unsigned char* s = &FRgb[static_cast<size_t>(y) * static_cast<size_t>(FWidth) * 3];
-        unsigned char* d = Dest->ScanLine(y);
-        for (int x = 0; x < FWidth; ++x, s += 3, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
-    }
+    Dest->SetSizeForOverwrite(FPicture.Width(), FPicture.Height());
+    const size_t rowBytes = static_cast<size_t>(FPicture.Width()) * 3;
+    for (int y = 0; y < FPicture.Height(); ++y)
+        std::memcpy(Dest->ScanLine(y), FPicture.ScanLine(y), rowBytes);
     Dest->Canvas()->Changed();
 }
 
-std::vector<unsigned char> TJPEGImage::SaveToBytes() {
-    if (Empty()) throw EJPEG("JPEG error: no picture to encode");
+std::vector<unsigned char> TJPEGImage::SaveToBytes() { return EncodeJpeg(FPicture, FQuality); }
+
+void TJPEGImage::SaveToFile(const std::string& FileName) { SaveJpegFile(FPicture, FQuality, FileName); }
+
+void LoadJpegFile(const std::string& FileName, TBitmap* Dest) {
+    const std::string bytes = ReadJpegFile(FileName);
+    DecodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Dest);
+    Dest->Canvas()->Changed();
+}
+
+std::vector<unsigned char> EncodeJpeg(const TBitmap& Source, int Quality) {
+    if (Source.Empty()) throw EJPEG("JPEG error: no picture to encode");
     unsigned char* out = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = "";
     // Quality 0 is not a quality the encoder knows; it is taken as the lowest one.
-    if (!EncodeCore(FRgb.data(), FWidth, FHeight, FQuality < 1 ? 1 : FQuality, &out, &size, message))
+    Quality = Quality < 0 ? 0 : (Quality > 100 ? 100 : Quality);
+    if (!EncodeCore(Source.Bits(), Source.RowBytes(), Source.Width(), Source.Height(),
+                    Quality < 1 ? 1 : Quality, &out, &size, message))
         throw EJPEG(std::string("JPEG error: ") + message);
-    std::vector<unsigned char> bytes(out, out + size);
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.assign(out, out + size);
+    } catch (...) {
+        std::free(out);
+        throw EOutOfMemory("Out of memory encoding JPEG image");
+    }
     std::free(out);
     return bytes;
 }
 
-void TJPEGImage::SaveToFile(const std::string& FileName) {
-    const std::vector<unsigned char> bytes = SaveToBytes();
+void SaveJpegFile(const TBitmap& Source, int Quality, const std::string& FileName) {
+    const std::vector<unsigned char> bytes = EncodeJpeg(Source, Quality);
     WriteFileAtomic(FileName, bytes.data(), bytes.size());
 }

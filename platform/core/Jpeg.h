@@ -39,13 +39,20 @@ class TJPEGImage : public TObject {
     // 0 to 100; 0 is taken as 1 by the encoder.
     int CompressionQuality() const { return FQuality; }
     void SetCompressionQuality(int Value);
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    int Width() const { return FPicture.Width(); }
+    int Height() const { return FPicture.Height(); }
+    bool Empty() const { return FPicture.Empty(); }
 
   private:
     int FQuality = 90;
-    int FWidth = 0;
-    int FHeight = 0;
-    std::vector<unsigned char> FRgb;  // rows of R, G, B, unpadded
+    TBitmap FPicture;  // the decoded or assigned pixels
 };
+
+// The JPEG file decoded straight into Dest (24-bit, the picture's size), without an intermediate copy;
+// Dest's storage is reused when large enough. Errors as TJPEGImage::LoadFromFile; after one, Dest holds no
+// usable picture.
+void LoadJpegFile(const std::string& FileName, TBitmap* Dest);
+// The bitmap encoded as TJPEGImage encodes it (quality 0 taken as 1), read straight from its rows.
+std::vector<unsigned char> EncodeJpeg(const TBitmap& Source, int Quality);
+// EncodeJpeg written to a file as TJPEGImage::SaveToFile writes it.
+void SaveJpegFile(const TBitmap& Source, int Quality, const std::string& FileName);
