@@ -1,7 +1,7 @@
 // The pixel kernels beside the OpenCV operation a user would pick instead, on the same pictures, with
-// OpenCV on one thread. Each case runs once before it is timed, so that no case pays for first touches of
-// fresh memory. After the table, one line per pair: RATIO <ours> <size> <median ours / median
-// OpenCV>.
+// OpenCV on as many threads as ours (one, unless a case says otherwise). Each case runs once before it is
+// timed, so that no case pays for first touches of fresh memory. After the table, one line per pair: RATIO
+// <ours> <size> <median ours / median OpenCV>.
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +22,6 @@
 namespace {
 
 PixelPlane& FirstPlane() {
-    static PixelPlane plane;
-    return plane;
-}
-PixelPlane& SecondPlane() {
     static PixelPlane plane;
     return plane;
 }
@@ -53,21 +49,23 @@ ConstImageView ViewOf(const cv::Mat& m) {
 
 struct ShrinkCase {
     int sw, sh, w, h;
+    int threads;  // ours and OpenCV alike
 };
-const ShrinkCase ShrinkCases[] = {{4000, 3000, 3000, 2250}, {3000, 2250, 533, 400}, {3000, 2000, 378, 252}};
+// The load, view and slot reductions on one thread; the load reduction also as the program runs it.
+const ShrinkCase ShrinkCases[] = {{4000, 3000, 3000, 2250, 1},
+                                  {3000, 2250, 533, 400, 1},
+                                  {3000, 2000, 378, 252, 1},
+                                  {4000, 3000, 3000, 2250, 8}};
 
 std::string SizeName(const ShrinkCase& c) {
     return std::to_string(c.sw) + "x" + std::to_string(c.sh) + "->" + std::to_string(c.w) + "x" +
-           std::to_string(c.h);
+           std::to_string(c.h) + (c.threads > 1 ? "/" + std::to_string(c.threads) + "threads" : "");
 }
 
 void OursShrink(benchmark::State& state, ShrinkCase c) {
     cv::Mat src = TestPhoto(c.sw, c.sh);
     cv::Mat dst = TestPhoto(c.w, c.h);
-    const auto run = [&] {
-        PackPixels(ViewOf(src), FirstPlane());
-        AreaAverage(FirstPlane(), c.sw, c.sh, SecondPlane(), ViewOf(dst));
-    };
+    const auto run = [&] { AreaShrink(ViewOf(src), ViewOf(dst), c.threads); };
     run();
     for (auto _ : state) {
         run();
@@ -78,11 +76,13 @@ void OursShrink(benchmark::State& state, ShrinkCase c) {
 void OpenCvShrink(benchmark::State& state, ShrinkCase c) {
     cv::Mat src = TestPhoto(c.sw, c.sh);
     cv::Mat dst;
+    cv::setNumThreads(c.threads);
     cv::resize(src, dst, cv::Size(c.w, c.h), 0, 0, cv::INTER_AREA);
     for (auto _ : state) {
         cv::resize(src, dst, cv::Size(c.w, c.h), 0, 0, cv::INTER_AREA);
         benchmark::ClobberMemory();
     }
+    cv::setNumThreads(1);
 }
 
 void OursSharpen(benchmark::State& state, int side) {

@@ -1,5 +1,8 @@
 // The main window's pixel operations: thin adapters from its bitmaps and buffers to the pixel kernels.
 
+#include <algorithm>
+#include <thread>
+
 #include "AreaShrink.h"
 #include "Forms.h"
 #include "PixelPacking.h"
@@ -17,16 +20,18 @@ void PumpMessages() {
     if (Application) Application->ProcessMessages();
 }
 
-// Counts the operations that fill the pixel buffers, so that a reduction can tell whether its message
-// pump ran another one.
-unsigned long long BufferUses = 0;
+// Counts the reductions, so that one can tell whether its message pump ran another.
+unsigned long long ShrinkUses = 0;
+
+// Threads a reduction shares its rows among, the window thread's included.
+int ShrinkThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
+}
 
 }  // namespace
 
-void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
-    ++BufferUses;
-    ClearAndPackPixels(ViewOf(Bitmap), PixelBuffer);
-}
+void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ViewOf(Bitmap), PixelBuffer); }
 
 int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
@@ -36,24 +41,38 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
         return 0;
     }
     if (code != 0) return code;
-    const unsigned long long use = ++BufferUses;
+    const unsigned long long use = ++ShrinkUses;
     Source->SetPixelFormat(pf24bit);
-    PackPixels(ViewOf(Source), PixelBuffer);
-    // From here on only the buffer is read, so the target may be the source itself. Every target pixel
-    // is written by the averaging, so the white fill the target gets first would not show.
-    Target->SetSize(Width, Height);
-    Target->SetPixelFormat(pf24bit);
-    const ImageView view = ViewOf(Target);
-    // The pump may run an operator's command: the later steps of an automatic batch run without the
-    // busy flag. One that filled the buffers or resized the target leaves nothing worth finishing, and
-    // going on would write through the target's old memory, so the reduction stops there.
-    const auto pumpUndisturbed = [&] {
-        PumpMessages();
-        return BufferUses == use && Target->Bits() == view.bits && Target->Width() == view.width &&
-               Target->Height() == view.height;
+    const bool inPlace = Target == Source;
+    if (!inPlace) {
+        // Every target pixel is written by the average, so the white of a fresh size would not show.
+        Target->SetSizeForOverwrite(Width, Height);
+        Target->SetPixelFormat(pf24bit);
+    }
+    // The pump may run an operator's command: the later steps of an automatic batch run without the busy
+    // flag. One that resized the source or the target, or ran another reduction, leaves nothing worth
+    // finishing. While the helper threads read the source nothing else runs, so the pumps come before and
+    // after them.
+    const ImageView source = ViewOf(Source), target = ViewOf(Target);
+    const auto undisturbed = [&] {
+        const ImageView s = ViewOf(Source), t = ViewOf(Target);
+        return ShrinkUses == use && s.bits == source.bits && s.width == sw && s.height == sh &&
+               t.bits == target.bits && t.width == target.width && t.height == target.height;
     };
-    if (!pumpUndisturbed() || !AreaAverage(PixelBuffer, sw, sh, ShrinkBuffer, view, pumpUndisturbed))
-        return ShrinkInterrupted;
+    PumpMessages();
+    if (!undisturbed()) return ShrinkInterrupted;
+    if (!inPlace) {
+        AreaShrink(source, target, ShrinkThreads());
+        PumpMessages();
+        return undisturbed() ? 0 : ShrinkInterrupted;
+    }
+    TBitmap reduced;
+    reduced.SetPixelFormat(pf24bit);
+    reduced.SetSizeForOverwrite(Width, Height);
+    AreaShrink(source, ViewOf(&reduced), ShrinkThreads());
+    PumpMessages();
+    if (!undisturbed()) return ShrinkInterrupted;
+    Target->SwapPixels(reduced);
     return 0;
 }
 

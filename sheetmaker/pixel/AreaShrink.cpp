@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <atomic>
+#include <thread>
 
 int ShrinkRefusal(int sw, int sh, int w, int h) {
     // Callers never pass empty sizes; refuse them before the ratios divide by them.
@@ -45,9 +44,6 @@ struct Axis {
     std::vector<uint32_t> weights;  // taps per target index
     std::vector<double> inverseSum;
     uint32_t maxSum = 0;
-    // The same weights two at a time, w[t] | w[t + 1] << 16, padded to an even count.
-    int pairs = 0;
-    std::vector<uint32_t> pairWeights;
 
     Axis(int sourceLength, int targetLength) {
         std::vector<SpanWeights> spans;
@@ -56,191 +52,133 @@ struct Axis {
             taps = std::max(taps, static_cast<int>(spans.back().weights.size()));
         }
         for (const SpanWeights& span : spans) {
-            first.push_back(span.first);
+            // A padded span starts early enough that its taps stay inside the source.
+            const int start = std::min(span.first, sourceLength - taps);
+            const int skip = span.first - start;
+            first.push_back(start);
             uint32_t sum = 0;
             for (int k = 0; k < taps; ++k) {
-                const uint32_t w = k < static_cast<int>(span.weights.size()) ? span.weights[k] : 0;
+                const int at = k - skip;
+                const uint32_t w =
+                    at >= 0 && at < static_cast<int>(span.weights.size()) ? span.weights[at] : 0;
                 weights.push_back(w);
                 sum += w;
             }
             inverseSum.push_back(1.0 / sum);
             maxSum = std::max(maxSum, sum);
         }
-        pairs = (taps + 1) / 2;
-        for (int t = 0; t < targetLength; ++t)
-            for (int k = 0; k < 2 * pairs; k += 2) {
-                const uint32_t* w = weights.data() + static_cast<std::size_t>(t) * taps;
-                pairWeights.push_back(w[k] | (k + 1 < taps ? w[k + 1] : 0) << 16);
-            }
     }
 };
-
-// Target rows done per band: the column sums of a band stay in cache for the second pass.
-constexpr int BandRows = 128;
-// How many columns ahead the passes fetch: each column is on its own page, beyond the prefetcher's reach.
-constexpr int PrefetchColumns = 4;
-
-#if defined(__SSE2__)
-// The weighted sums of one span of packed pixels, two pixels per step: their bytes side by side as
-// B0 B1 G0 G1 R0 R1 0 0 in 16-bit lanes, times w0 w1 w0 w1 ..., added in pairs into B, G, R, 0. Pairs
-// is the axis's pair count when small enough to unroll, else 0. A span of odd length reads one pixel
-// past its end with weight 0 (the planes keep slack after their last element).
-template <int Pairs>
-inline __m128i SpanSum(const uint32_t* p, const uint32_t* pairWeights, int pairs) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i acc = zero;
-    for (int t = 0; t < (Pairs ? Pairs : pairs); ++t) {
-        const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2 * t));
-        const __m128i mixed = _mm_unpacklo_epi8(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)), zero);
-        acc = _mm_add_epi32(acc, _mm_madd_epi16(mixed, _mm_set1_epi32(static_cast<int>(pairWeights[t]))));
-    }
-    return acc;
-}
-#endif
-
-// First pass: per source column, the row-weighted sums of each target row of the band, by channel.
-template <int Pairs>
-void ColumnSums(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr, uint32_t* sg,
-                uint32_t* sb) {
-    const int firstRow = rows.first[i0], lastRow = rows.first[i0 + n - 1] + 2 * rows.pairs;
-    for (int c = 0; c < sw; ++c) {
-        if (c + PrefetchColumns < sw) {
-            const uint32_t* ahead = source.Column(c + PrefetchColumns);
-            for (int r = firstRow; r < lastRow; r += 16) __builtin_prefetch(ahead + r);
-        }
-        const uint32_t* col = source.Column(c);
-        uint32_t* outR = sr + static_cast<std::size_t>(c) * BandRows;
-        uint32_t* outG = sg + static_cast<std::size_t>(c) * BandRows;
-        uint32_t* outB = sb + static_cast<std::size_t>(c) * BandRows;
-        int k = 0;
-#if defined(__SSE2__)
-        const auto span = [&](int item) {
-            const int i = i0 + item;
-            return SpanSum<Pairs>(col + rows.first[i],
-                                  rows.pairWeights.data() + static_cast<std::size_t>(i) * rows.pairs,
-                                  rows.pairs);
-        };
-        // Four target rows at a time, turned from pixel order (B, G, R, 0) into channel order.
-        for (; k + 4 <= n; k += 4) {
-            const __m128i a0 = span(k), a1 = span(k + 1), a2 = span(k + 2), a3 = span(k + 3);
-            const __m128i bg01 = _mm_unpacklo_epi32(a0, a1), bg23 = _mm_unpacklo_epi32(a2, a3);
-            const __m128i r01 = _mm_unpackhi_epi32(a0, a1), r23 = _mm_unpackhi_epi32(a2, a3);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outB + k), _mm_unpacklo_epi64(bg01, bg23));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outG + k), _mm_unpackhi_epi64(bg01, bg23));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outR + k), _mm_unpacklo_epi64(r01, r23));
-        }
-#endif
-        for (; k < n; ++k) {
-            const int i = i0 + k;
-            const uint32_t* p = col + rows.first[i];
-            const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * rows.taps;
-            uint32_t r = 0, g = 0, b = 0;
-            for (int t = 0; t < rows.taps; ++t) {
-                r += w[t] * (p[t] >> 16);
-                g += w[t] * ((p[t] >> 8) & 0xFF);
-                b += w[t] * (p[t] & 0xFF);
-            }
-            outR[k] = r;
-            outG[k] = g;
-            outB[k] = b;
-        }
-        // The second pass runs over whole bands; rows past the picture weigh in as 0.
-        for (k = n; k < BandRows; ++k) outR[k] = outG[k] = outB[k] = 0;
-    }
-}
 
 // A quotient of at most 256 that is an exact integer or at least 1 / 10^8 below the next one, computed
 // with a reciprocal: the bias lifts exact results over rounding error and stays below that gap.
 constexpr double QuotientBias = 1.0 / (1 << 30);
 
-// Second pass: per target column, the column-weighted sums of the first pass, divided by the weight
-// sums, stored in the result plane and written to the target rows of the band. Acc is int32_t when
-// the sums are known to fit, else int64_t.
-template <typename Acc>
-bool RowSums(const Axis& cols, const Axis& rows, int i0, int n, const uint32_t* sr, const uint32_t* sg,
-             const uint32_t* sb, PixelPlane& result, const ImageView& target,
-             const std::function<bool()>& pump) {
-    const int w = target.width, h = target.height;
-    uint8_t* rowPtr[BandRows];
-    for (int k = 0; k < n; ++k) rowPtr[k] = target.Row(i0 + k);
-    // The band's row inverses, padded past the last row.
-    double rowInverse[BandRows];
-    for (int k = 0; k < BandRows; ++k) rowInverse[k] = k < n ? rows.inverseSum[i0 + k] : 1.0;
-    for (int j = 0; j < w; ++j) {
-        if (pump && !pump()) return false;
-        if (j + PrefetchColumns < w) __builtin_prefetch(result.Column(j + PrefetchColumns) + i0, 1);
-        Acc ar[BandRows] = {}, ag[BandRows] = {}, ab[BandRows] = {};
-        const uint32_t* wt = cols.weights.data() + static_cast<std::size_t>(j) * cols.taps;
-        for (int t = 0; t < cols.taps; ++t) {
-            const Acc wc = static_cast<Acc>(wt[t]);
-            if (wc == 0) continue;
-            const std::size_t base = static_cast<std::size_t>(cols.first[j] + t) * BandRows;
-            for (int k = 0; k < BandRows; ++k) {
-                ar[k] += wc * static_cast<Acc>(sr[base + k]);
-                ag[k] += wc * static_cast<Acc>(sg[base + k]);
-                ab[k] += wc * static_cast<Acc>(sb[base + k]);
-            }
-        }
-        // Straight loops over the whole band, so that they vectorise.
-        const double colInverse = cols.inverseSum[j];
-        uint32_t packed[BandRows], shown[BandRows];
-        for (int k = 0; k < BandRows; ++k) {
-            const double inverse = colInverse * rowInverse[k];
-            const int32_t r = static_cast<int32_t>(static_cast<double>(ar[k]) * inverse + QuotientBias);
-            const int32_t g = static_cast<int32_t>(static_cast<double>(ag[k]) * inverse + QuotientBias);
-            const int32_t b = static_cast<int32_t>(static_cast<double>(ab[k]) * inverse + QuotientBias);
-            packed[k] = static_cast<uint32_t>(r << 16 | g << 8 | b);
-            // Pixels whose luma (28 R + 77 G + 151 B) div 255 is 0 are shown black, except on the border.
-            shown[k] = 28 * r + 77 * g + 151 * b < 255 ? 0 : packed[k];
-        }
-        if (j == 0 || j == w - 1) std::copy(packed, packed + n, shown);
-        if (i0 == 0) shown[0] = packed[0];
-        if (i0 + n == h) shown[n - 1] = packed[n - 1];
-        std::copy(packed, packed + n, result.Column(j) + i0);
-        for (int k = 0; k < n; ++k) {
-            // Columns go left to right, so the byte a wide store spills over is written next.
-            if (j + 1 < w)
-                StoreBgrWide(rowPtr[k] + 3 * j, shown[k]);
-            else
-                StoreBgr(rowPtr[k] + 3 * j, shown[k]);
-        }
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LUMORA_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMORA_CLONES
+#endif
+
+// First pass of one target row: the row-weighted sums of its source rows, byte by byte (blue, green, red
+// of every source column). Sums stay below 255 x 10^4.
+LUMORA_CLONES
+void RowSums(const ConstImageView& source, const Axis& rows, int i, uint32_t* sums) {
+    const std::size_t n = static_cast<std::size_t>(source.width) * 3;
+    const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * rows.taps;
+    const int r0 = rows.first[i];
+    int t = 0;
+    while (t < rows.taps && w[t] == 0) ++t;
+    {
+        const uint8_t* p = source.Row(r0 + t);
+        const uint32_t wt = w[t];
+        for (std::size_t k = 0; k < n; ++k) sums[k] = wt * p[k];
     }
-    return true;
+    for (++t; t < rows.taps; ++t) {
+        const uint32_t wt = w[t];
+        if (wt == 0) continue;
+        const uint8_t* p = source.Row(r0 + t);
+        for (std::size_t k = 0; k < n; ++k) sums[k] += wt * p[k];
+    }
 }
 
-void ColumnSumsFor(const PixelPlane& source, int sw, const Axis& rows, int i0, int n, uint32_t* sr,
-                   uint32_t* sg, uint32_t* sb) {
-    switch (rows.pairs) {
-        case 1:
-            return ColumnSums<1>(source, sw, rows, i0, n, sr, sg, sb);
-        case 2:
-            return ColumnSums<2>(source, sw, rows, i0, n, sr, sg, sb);
-        default:
-            return ColumnSums<0>(source, sw, rows, i0, n, sr, sg, sb);
+// Second pass of one target row: the column-weighted sums of the first pass for every target column,
+// divided by the weight sums, written as blue, green, red; interior pixels of luma 0 turn black. Acc is
+// uint32_t when the sums are known to fit, else uint64_t.
+template <typename Acc, int Taps>
+void ColumnSums(const Axis& cols, const Axis& rows, int i, int h, const uint32_t* sums, uint8_t* out) {
+    const int w = static_cast<int>(cols.first.size());
+    const int taps = Taps ? Taps : cols.taps;
+    const double rowInverse = rows.inverseSum[i];
+    const bool innerRow = i > 0 && i < h - 1;
+    for (int j = 0; j < w; ++j) {
+        const uint32_t* wt = cols.weights.data() + static_cast<std::size_t>(j) * taps;
+        const uint32_t* p = sums + static_cast<std::size_t>(cols.first[j]) * 3;
+        Acc b = 0, g = 0, r = 0;
+        for (int t = 0; t < taps; ++t) {
+            const Acc wc = wt[t];
+            b += wc * p[3 * t];
+            g += wc * p[3 * t + 1];
+            r += wc * p[3 * t + 2];
+        }
+        const double inverse = cols.inverseSum[j] * rowInverse;
+        const int32_t R = static_cast<int32_t>(static_cast<double>(r) * inverse + QuotientBias);
+        const int32_t G = static_cast<int32_t>(static_cast<double>(g) * inverse + QuotientBias);
+        const int32_t B = static_cast<int32_t>(static_cast<double>(b) * inverse + QuotientBias);
+        // Pixels whose luma (28 R + 77 G + 151 B) div 255 is 0 are shown black, except on the border.
+        const bool black = innerRow && j > 0 && j < w - 1 && 28 * R + 77 * G + 151 * B < 255;
+        uint8_t* q = out + 3 * j;
+        q[0] = black ? 0 : static_cast<uint8_t>(B);
+        q[1] = black ? 0 : static_cast<uint8_t>(G);
+        q[2] = black ? 0 : static_cast<uint8_t>(R);
     }
 }
+
+template <typename Acc>
+void ColumnSumsFor(const Axis& cols, const Axis& rows, int i, int h, const uint32_t* sums, uint8_t* out) {
+    switch (cols.taps) {
+        case 2:
+            return ColumnSums<Acc, 2>(cols, rows, i, h, sums, out);
+        case 3:
+            return ColumnSums<Acc, 3>(cols, rows, i, h, sums, out);
+        case 4:
+            return ColumnSums<Acc, 4>(cols, rows, i, h, sums, out);
+        case 5:
+            return ColumnSums<Acc, 5>(cols, rows, i, h, sums, out);
+        default:
+            return ColumnSums<Acc, 0>(cols, rows, i, h, sums, out);
+    }
+}
+
+// Target rows per piece of work handed to a thread.
+constexpr int RowsPerPiece = 16;
 
 }  // namespace
 
-bool AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
-                 const std::function<bool()>& pump) {
+void AreaShrink(const ConstImageView& source, const ImageView& target, int threads) {
     const int w = target.width, h = target.height;
-    const Axis cols(sw, w), rows(sh, h);
-    const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= INT32_MAX;
-    // The band's first-pass sums, kept between calls so that large reductions do not fault in fresh pages.
-    static std::vector<uint32_t> sums;
-    sums.resize(std::max(sums.size(), static_cast<std::size_t>(sw) * BandRows * 3));
-    uint32_t* sr = sums.data();
-    uint32_t* sg = sr + static_cast<std::size_t>(sw) * BandRows;
-    uint32_t* sb = sg + static_cast<std::size_t>(sw) * BandRows;
-    // Marked first: a stopped call has written part of the extent.
-    result.MarkWritten(w, h);
-    for (int i0 = 0; i0 < h; i0 += BandRows) {
-        const int n = std::min(BandRows, h - i0);
-        ColumnSumsFor(source, sw, rows, i0, n, sr, sg, sb);
-        const bool done = narrow ? RowSums<int32_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump)
-                                 : RowSums<int64_t>(cols, rows, i0, n, sr, sg, sb, result, target, pump);
-        if (!done) return false;
-    }
-    return true;
+    const Axis cols(source.width, w), rows(source.height, h);
+    const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= UINT32_MAX;
+    const std::size_t sumCount = static_cast<std::size_t>(source.width) * 3;
+    std::atomic<int> next{0};
+    const int pieces = (h + RowsPerPiece - 1) / RowsPerPiece;
+    const auto work = [&] {
+        std::vector<uint32_t> sums(sumCount);
+        for (int piece = next++; piece < pieces; piece = next++) {
+            const int end = std::min(h, (piece + 1) * RowsPerPiece);
+            for (int i = piece * RowsPerPiece; i < end; ++i) {
+                RowSums(source, rows, i, sums.data());
+                if (narrow)
+                    ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
+                else
+                    ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
+            }
+        }
+    };
+    // Each helper needs enough rows to be worth starting.
+    threads = std::max(1, std::min(threads, pieces));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "ImageView.h"
@@ -24,12 +23,8 @@ struct SpanWeights {
 };
 SpanWeights AreaSpan(int index, int sourceLength, int targetLength);
 
-// Area average of the sw x sh picture held in `source` into `result` (element j * Side + i) and into
-// `target` (target.width x target.height, already sized), where interior pixels of luma 0 become black.
-// The sizes must have passed ShrinkRefusal with 0. `pump`, when set, is called once per target column
-// of each band of up to 128 target rows, so the window stays responsive; when it returns false the
-// average stops at once (planes and target partly written) and false is returned, so a pump that let
-// something else touch the planes, the target or this function's scratch buffer can end the call before
-// it uses them again. Keeps a scratch buffer between calls: one caller at a time.
-bool AreaAverage(const PixelPlane& source, int sw, int sh, PixelPlane& result, const ImageView& target,
-                 const std::function<bool()>& pump = {});
+// Area average of `source` into `target` (already sized, smaller on both sides; the sizes must have passed
+// ShrinkRefusal with 0), where interior pixels of luma 0 become black. Reads the source's rows straight,
+// target row by target row; with threads > 1 the target rows are shared among that many threads (the
+// caller's included). Source and target must not overlap.
+void AreaShrink(const ConstImageView& source, const ImageView& target, int threads = 1);

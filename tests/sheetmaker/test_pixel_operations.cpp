@@ -50,9 +50,9 @@ TEST_F(PixelOperations, ReductionInPlaceEqualsTwoBitmaps) {
     EXPECT_EQ(target->Height(), 100);
     EXPECT_EQ(target->PixelFormat(), pf24bit);
     EXPECT_TRUE(SamePixels(target.get(), inPlace.get()));
-    // The buffers hold the source and the averages.
-    EXPECT_EQ(Form1->PixelBuffer.At(299, 199), PixelOf(source.get(), 299, 199));
-    EXPECT_EQ(Form1->ShrinkBuffer.At(149, 0), PixelOf(target.get(), 149, 0));
+    // The reduction reads the bitmap's rows: what the pixel buffer held stays for its packer.
+    EXPECT_EQ(Form1->PixelBuffer.At(299, 199), 0u);
+    EXPECT_EQ(Form1->ShrinkBuffer.At(149, 0), 0u);
 }
 
 TEST_F(PixelOperations, EqualSizesDrawTheSourceAtTheOrigin) {
@@ -117,8 +117,8 @@ TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
 
 TEST_F(PixelOperations, ReductionStopsWhenTheMessagePumpRunsAnotherOperation) {
     // The later steps of an automatic batch compose without the busy flag, so an operator's command can
-    // run inside the reduction's message pump: "新規作成" resizes its target, a dropped photo reduces
-    // through the same buffers. The reduction must not go on writing into what it held before.
+    // run inside the reduction's message pump: "新規作成" resizes its target, a dropped photo is reduced
+    // meanwhile. The reduction must not go on writing into what it held before.
     StartForms();
     const struct {
         const char* what;

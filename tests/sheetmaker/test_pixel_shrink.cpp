@@ -50,13 +50,12 @@ TestPicture ReferenceShrink(const TestPicture& src, int W, int H, std::vector<ui
     return out;
 }
 
-TestPicture FastShrink(const TestPicture& src, int W, int H) {
+TestPicture FastShrink(const TestPicture& src, int W, int H, int threads = 1) {
     const int code = ShrinkRefusal(src.width, src.height, W, H);
     EXPECT_EQ(code, 0);
     if (code != 0) return TestPicture(0, 0);
-    PackPixels(src.View(), FirstPlane());
     TestPicture out(W, H);
-    AreaAverage(FirstPlane(), src.width, src.height, SecondPlane(), out.View());
+    AreaShrink(src.View(), out.View(), threads);
     return out;
 }
 
@@ -118,7 +117,6 @@ TEST(PixelShrink, HalvingWeighsTopLeftMost) {
     const TestPicture out = FastShrink(src, 4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(out.Get(x, y), 0x404040u) << x << "," << y;
-    EXPECT_EQ(SecondPlane().At(1, 2), 0x404040u);
 }
 
 TEST(PixelShrink, InteriorLumaZeroTurnsBlackBorderKept) {
@@ -138,8 +136,6 @@ TEST(PixelShrink, InteriorLumaZeroTurnsBlackBorderKept) {
             EXPECT_EQ(out.Get(0, k), c.colour);
             EXPECT_EQ(out.Get(3, k), c.colour);
         }
-        // The result plane keeps the average itself.
-        EXPECT_EQ(SecondPlane().At(1, 1), c.colour);
     }
     // A one-pixel-high target is all border.
     const TestPicture row = FastShrink(TestPicture(40, 4, 0x000001), 10, 1);
@@ -174,14 +170,10 @@ TEST(PixelShrink, MatchesPlainLoopOnRandomPictures) {
     }
     for (const Size& s : sizes) {
         const TestPicture src = RandomPicture(s.sw, s.sh, rng());
-        std::vector<uint32_t> values;
-        const TestPicture expected = ReferenceShrink(src, s.w, s.h, &values);
+        const TestPicture expected = ReferenceShrink(src, s.w, s.h);
         EXPECT_EQ(FastShrink(src, s.w, s.h), expected) << s.sw << "x" << s.sh << " to " << s.w << "x" << s.h;
-        bool planeMatches = true;
-        for (int j = 0; j < s.w; ++j)
-            for (int i = 0; i < s.h; ++i)
-                planeMatches &= SecondPlane().At(j, i) == values[(std::size_t)j * s.h + i];
-        EXPECT_TRUE(planeMatches) << s.sw << "x" << s.sh;
+        // Rows shared among threads give the same picture.
+        EXPECT_EQ(FastShrink(src, s.w, s.h, 3), expected) << s.sw << "x" << s.sh << " on 3 threads";
     }
     // Pictures of few colours give many exact quotients, where rounding would show.
     for (const Size& s : sizes) {
