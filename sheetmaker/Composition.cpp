@@ -1,6 +1,8 @@
 // Sheet composition: one person's crop into the slots of the print sheet, starting the sheet (paper,
 // background, marks, scale) when it is empty or when one person fills it.
 
+#include <cstring>
+
 #include "Forms.h"
 #include "Graphics.h"
 #include "SheetGeometry.h"
@@ -59,9 +61,10 @@ int TForm1::ComposeSheet(TObject* Sender) {
     LoadNameList(&nameList);
 
     bool trimmedWritten = false;
+    SlotPhoto last;
     for (int i = 0; i < photoCount; ++i) {
         if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
-        DrawSlotPhoto(i);
+        DrawSlotPhoto(i, last);
         DrawSlotCaption(i, &nameList);
         if (!trimmedWritten && Form2->CheckBox10->Checked()) {
             WriteTrimmedCopy();
@@ -109,20 +112,36 @@ void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {
     }
 }
 
-void TForm1::DrawSlotPhoto(int I) {
+void TForm1::DrawSlotPhoto(int I, SlotPhoto& Last) {
     const LAYOUT_INFO& slot = LayoutInfo[I];
     const int w = slot.width;
     const int h = slot.height;
 
     FillWhite(WorkBitmap, w, h);
     PhotoBitmap->SetTransparent(false);
-    if (HighQualityShrink(PhotoBitmap, WorkBitmap, w, h) != 0) {
-        // Smaller crop, other proportions or beyond the buffers: the plain stretch, without a word.
-        WorkBitmap->SetPixelFormat(pf24bit);
-        WorkBitmap->SetSize(w, h);
-        WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, w, h), PhotoBitmap);
+    const bool sharpen = CheckBox1->Checked();
+    if (Last.Ready && Last.Width == w && Last.Height == h && Last.Sharpened == sharpen &&
+        Last.CropStamp == PhotoBitmap->ChangeStamp()) {
+        // The same crop at the same size comes out the same; the pixel buffer holds what the sharpening
+        // packed for it already. The reduction's pumps stay.
+        Application->ProcessMessages();
+        for (int y = 0; y < h; ++y)
+            std::memcpy(WorkBitmap->ScanLine(y), Last.Pixels.ScanLine(y), 3 * std::size_t(w));
+    } else {
+        if (HighQualityShrink(PhotoBitmap, WorkBitmap, w, h) != 0) {
+            // Smaller crop, other proportions or beyond the buffers: the plain stretch, without a word.
+            WorkBitmap->SetPixelFormat(pf24bit);
+            WorkBitmap->SetSize(w, h);
+            WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, w, h), PhotoBitmap);
+        }
+        if (sharpen) SharpenBitmap(WorkBitmap);
+        Last.Pixels.Assign(WorkBitmap);
+        Last.Width = w;
+        Last.Height = h;
+        Last.Sharpened = sharpen;
+        Last.CropStamp = PhotoBitmap->ChangeStamp();
+        Last.Ready = true;
     }
-    if (CheckBox1->Checked()) SharpenBitmap(WorkBitmap);
 
     if (slot.r != 0.0f) {
         FillWhite(RotatedBitmap, w, h);

@@ -1,6 +1,7 @@
 // Automatic recognition: the photo goes to the face-detection library as a JPEG file, the face (and the
 // chin) it reports become the crop frame, failures are logged and the face is kept as a sample.
 
+#include <thread>
 #include <vector>
 
 #include "ComCtrls.h"
@@ -51,13 +52,12 @@ void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
     SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
 }
 
-// A Width x Height piece of the square photo from (Left, Top) into the scratch bitmap.
-void CopyPiece(TForm1& Form, int Left, int Top, int Width, int Height) {
-    TBitmap* work = Form.WorkBitmap;
-    work->SetPixelFormat(pf24bit);
-    work->SetSize(Width, Height);
-    work->Canvas()->CopyRect(TRect(0, 0, Width, Height), Form.SquarePhotoBitmap->Canvas(),
-                             TRect(Left, Top, Left + Width, Top + Height));
+// A Width x Height piece of the square photo from (Left, Top) into Target.
+void CutPiece(TBitmap& Target, TBitmap& Square, int Left, int Top, int Width, int Height) {
+    Target.SetPixelFormat(pf24bit);
+    Target.SetSize(Width, Height);
+    Target.Canvas()->CopyRect(TRect(0, 0, Width, Height), Square.Canvas(),
+                              TRect(Left, Top, Left + Width, Top + Height));
 }
 
 face::Box ReadRect(GetRectFn GetRect, int Index) {
@@ -115,6 +115,91 @@ void DrawDiagnostics(TForm1& Form, const face::Box& F, const face::PhotoFrame& F
     overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
     Form.Image3->SetTransparent(true);
 }
+
+// The library's passes of one recognition: the first face pass, the second when the first is doubtful,
+// the chin; on a thread of its own while the window waits. Reads only what it was given.
+struct FaceSearch {
+    SetMinSizeFn SetMinSize = nullptr;
+    FacedetectFn Facedetect = nullptr;
+    GetRectFn GetRect = nullptr;
+    int MinSize = 0, Neighbours = 0, Quality = 90, W = 0, H = 0;
+    bool UpperHalf = false, Chin = false;
+    face::HeadTopSetup HeadTop;
+    TBitmap* Square = nullptr;  // not written
+    TBitmap Strip;              // the scratch bitmap's copy, where the chin strip is cut
+
+    int Status = 0, Count = 0;
+    face::Box Face;
+    ::Chin ChinFound;
+    bool SecondPass = false, StripCut = false, StripWriteFailed = false, Threw = false;
+    std::vector<face::SamplePoint> FirstDots, CandidateDots;
+
+    bool Valid(const face::Box& b, std::vector<face::SamplePoint>& dots) {
+        face::SamplePoint dot;
+        const bool valid = face::FrameValid(HeadTop, *Square, b, W, H, dot);
+        dots.push_back(dot);
+        return valid;
+    }
+
+    void Run() {
+        try {
+            Passes();
+        } catch (...) {
+            Threw = true;
+        }
+    }
+
+    void Passes() {
+        SetMinSize(MinSize, MinSize);
+        Status = Facedetect(kTempFile, 0, kFaceCascade, 0, Neighbours);
+        if (Status == -7) Status = 0;
+        Count = GetRect(-1, -1);
+        Face = ReadRect(GetRect, 0);
+
+        const bool valid = Valid(Face, FirstDots);
+        if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
+            SecondPass = true;
+            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == -7) Status = 0;
+            int m = GetRect(-1, -1);
+            if (m > 0) {
+                if (m > kMaxCandidates) m = kMaxCandidates;
+                std::vector<face::Box> candidates;
+                for (int i = 0; i < m; ++i) candidates.push_back(ReadRect(GetRect, i));
+                const int best =
+                    face::ChooseCandidate(candidates, W, H, UpperHalf,
+                                          [this](const face::Box& b) { return Valid(b, CandidateDots); });
+                if (best >= 0) {
+                    Face = candidates[best];
+                    Status = 0;
+                    Count = m;
+                }
+            }
+        }
+
+        // A face box with no area gives no strip to search: without a face the recognition goes on to
+        // report that nothing was found instead of a strip that cannot be written.
+        if (!Chin || Face.R <= Face.L || Face.B <= Face.T) return;
+        ChinFound.StripTop = face::ChinStripTop(Face, H);
+        const int fh = Face.B - Face.T;
+        CutPiece(Strip, *Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
+        StripCut = true;
+        try {
+            SaveJpegFile(Strip, Quality, kTempFile);
+        } catch (const std::exception&) {
+            StripWriteFailed = true;
+            return;
+        }
+        SetMinSize(MinSize / 8, MinSize / 8);
+        Facedetect(kTempFile, 0, kChinFile, 0, Neighbours);
+        ChinFound.Count = GetRect(-1, -1);
+        if (ChinFound.Count > 0) {
+            ChinFound.Box = ReadRect(GetRect, 0);
+            if (!face::ChinAccepted(ChinFound.StripTop, ChinFound.Box, Face.B)) ChinFound.Count = 0;
+        } else {
+            ChinFound.Count = 0;
+        }
+    }
+};
 
 }  // namespace
 
@@ -204,10 +289,16 @@ int TForm1::DetectFace(TObject* Sender) {
     const int W = SquarePhotoBitmap->Width();
     const int H = SquarePhotoBitmap->Height();
     try {
-        WriteJpeg(SquarePhotoBitmap, kTempFile);
+        // A batch photo prepared ahead brings this image already encoded, while its square is untouched.
+        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == SquarePhotoBitmap->ChangeStamp() &&
+            Prepared.Quality == Form2->TrackBar4->Position())
+            WriteFileAtomic(kTempFile, Prepared.TempJpeg.data(), Prepared.TempJpeg.size());
+        else
+            WriteJpeg(SquarePhotoBitmap, kTempFile);
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, -2);
     }
+    Prepared.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((AppFolder + kLibraryFile).c_str());
     if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", -3);
@@ -225,68 +316,50 @@ int TForm1::DetectFace(TObject* Sender) {
     if (facedetect == nullptr) return missing(3);
 
     Application->ProcessMessages();
+
+    // The passes over the library need nothing of the window but what is taken here, and the window does
+    // nothing while it waits: they run during the wait, and so does the preparing of the next batch photo.
+    // What they would have shown is shown after it, in their order.
+    FaceSearch search;
+    search.SetMinSize = setMinSize;
+    search.Facedetect = facedetect;
+    search.GetRect = getRect;
+    search.MinSize = Form2->TrackBar6->Position();
+    search.Neighbours = Form2->TrackBar2->Position();
+    search.UpperHalf = Form2->CheckBox12->Checked();
+    search.Chin = Form2->CheckBox14->Checked();
+    search.Quality = Form2->TrackBar4->Position();
+    search.W = W;
+    search.H = H;
+    search.HeadTop = CaptureHeadTopSetup();
+    search.Square = SquarePhotoBitmap;
+    search.Strip.Assign(WorkBitmap);
+    PrefetchNextBatchPhoto();
+    std::thread passes([&search] { search.Run(); });
     Sleep(500);
+    passes.join();
 
-    const int minSize = Form2->TrackBar6->Position();
-    const int neighbours = Form2->TrackBar2->Position();
-    const bool upperHalf = Form2->CheckBox12->Checked();
-    int r = 0;
-    int n = 0;
-    face::Box F;
-    Chin chin;
-    try {
-        setMinSize(minSize, minSize);
-        r = facedetect(kTempFile, 0, kFaceCascade, 0, neighbours);
-        if (r == -7) r = 0;
-        n = getRect(-1, -1);
-        F = ReadRect(getRect, 0);
-
-        auto valid = [&](const face::Box& b) { return IsFaceFrameValid(Sender, b.L, b.T, b.R, b.B, W, H); };
-        if (face::NeedsSecondPass(n, F, W, H, upperHalf, valid(F))) {
-            status->SetText("自動認識中(再認識)...");
-            Application->ProcessMessages();
-            if (facedetect(kTempFile, 0, kFaceCascade, 1, neighbours) == -7) r = 0;
-            int m = getRect(-1, -1);
-            if (m > 0) {
-                if (m > kMaxCandidates) m = kMaxCandidates;
-                std::vector<face::Box> candidates;
-                for (int i = 0; i < m; ++i) candidates.push_back(ReadRect(getRect, i));
-                const int best = face::ChooseCandidate(candidates, W, H, upperHalf, valid);
-                if (best >= 0) {
-                    F = candidates[best];
-                    r = 0;
-                    n = m;
-                }
-            }
-        }
-
-        // A face box with no area gives no strip to search: without a face the recognition goes on to
-        // report that nothing was found instead of a strip that cannot be written.
-        if (Form2->CheckBox14->Checked() && F.R > F.L && F.B > F.T) {
-            chin.StripTop = face::ChinStripTop(F, H);
-            const int fh = F.B - F.T;
-            CopyPiece(*this, F.L, chin.StripTop, F.R - F.L, fh);
-            try {
-                WriteJpeg(WorkBitmap, kTempFile);
-            } catch (const std::exception&) {
-                library.Free();
-                return refuse(kTempWriteFailed, -2);
-            }
-            setMinSize(minSize / 8, minSize / 8);
-            facedetect(kTempFile, 0, kChinFile, 0, neighbours);
-            chin.Count = getRect(-1, -1);
-            if (chin.Count > 0) {
-                chin.Box = ReadRect(getRect, 0);
-                if (!face::ChinAccepted(chin.StripTop, chin.Box, F.B)) chin.Count = 0;
-            } else {
-                chin.Count = 0;
-            }
-        }
-        library.Free();
-    } catch (...) {
+    for (const face::SamplePoint& dot : search.FirstDots) DrawSampleDot(dot);
+    if (search.SecondPass) {
+        status->SetText("自動認識中(再認識)...");
+        Application->ProcessMessages();
+    }
+    for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
+    // The chin strip is left in the scratch bitmap, as when it is cut there.
+    if (search.StripCut) WorkBitmap->SwapPixels(search.Strip);
+    if (search.Threw) {
         library.Free();
         return refuse("DLLの読み込みに失敗しました。", -7);
     }
+    if (search.StripWriteFailed) {
+        library.Free();
+        return refuse(kTempWriteFailed, -2);
+    }
+    library.Free();
+    const int r = search.Status;
+    const int n = search.Count;
+    const face::Box F = search.Face;
+    const Chin chin = search.ChinFound;
 
     if (r != 0) return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")", -8);
     if (face::NothingFound(F, n, W, H))
@@ -294,8 +367,23 @@ int TForm1::DetectFace(TObject* Sender) {
 
     if (Form2->CheckBox6->Checked()) {
         Application->ProcessMessages();
+        // The face is cut and encoded during the wait; the scratch bitmap takes it and the file is written
+        // after it, as when it is cut then.
+        TBitmap face;
+        face.Assign(WorkBitmap);
+        std::vector<unsigned char> faceJpeg;
+        const int quality = Form2->TrackBar4->Position();
+        std::thread encode([&] {
+            CutPiece(face, *SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
+            try {
+                faceJpeg = EncodeJpeg(face, quality);
+            } catch (const std::exception&) {
+                faceJpeg.clear();
+            }
+        });
         Sleep(50);
-        CopyPiece(*this, F.L, F.T, F.R - F.L, F.B - F.T);
+        encode.join();
+        WorkBitmap->SwapPixels(face);
         const std::string base = OutputBase(*this);
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
@@ -305,7 +393,8 @@ int TForm1::DetectFace(TObject* Sender) {
         const std::string name = ExtractFileName(PhotoPath);
         const std::string target = base + kRecognitionFolder + "/" + name;
         try {
-            WriteJpeg(WorkBitmap, target);
+            if (faceJpeg.empty()) throw EJPEG("JPEG error: the face could not be encoded");
+            WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
         } catch (const std::exception&) {
             return refuse("ファイルの保存に失敗しました。", -12);
         }

@@ -36,14 +36,42 @@ face::SlotShape FirstSlot(const TForm1& Form) {
 }  // namespace
 
 bool TForm1::IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H) {
-    const face::Box box{L, T, R, B};
-    int x1, x2;
-    face::SearchBand(box, PhotoLongSide, x1, x2);
-    const int ht = FindHeadTopByBackground(Sender, x1, x2, T, SquarePhotoBitmap);
-    const face::Correction rule =
-        Form2->CheckBox7->Checked() ? face::Correction::WhenMarginTopBelow : face::Correction::Off;
-    const face::PhotoFrame f = face::FitFrame(box, ht, rule, -1, HaarTop, HaarBottom, FirstSlot(*this));
-    return !face::TooLarge(f.Wf, f.Hf, W, H);
+    face::SamplePoint sample;
+    const bool valid =
+        face::FrameValid(CaptureHeadTopSetup(), *SquarePhotoBitmap, face::Box{L, T, R, B}, W, H, sample);
+    DrawSampleDot(sample);
+    return valid;
+}
+
+face::HeadTopSetup TForm1::CaptureHeadTopSetup() {
+    face::HeadTopSetup s;
+    s.Tolerance = Form2->TrackBar1->Position();
+    s.Share = Form2->TrackBar3->Position();
+    s.UseSwatch = CheckBox5->Checked();
+    if (s.UseSwatch) {
+        const TColor c = ColorToRGB(Image4->Canvas()->Pixels(0, 0));
+        s.SwatchR = c & 0xFF;
+        s.SwatchG = (c >> 8) & 0xFF;
+        s.SwatchB = (c >> 16) & 0xFF;
+    }
+    s.CorrectByHeadTop = Form2->CheckBox7->Checked();
+    s.HaarTop = HaarTop;
+    s.HaarBottom = HaarBottom;
+    s.Slot = FirstSlot(*this);
+    s.LongSide = PhotoLongSide;
+    return s;
+}
+
+void TForm1::DrawSampleDot(const face::SamplePoint& Sample) {
+    // Where the colour was taken, on the view, when the recognition's results are shown.
+    if (Sample.X < 0 || !Form2->CheckBox3->Checked()) return;
+    const int point = PhotoToViewPoint(Sample.X, Sample.Y);
+    const int vx = point / 65536;
+    const int vy = point % 65536;
+    TCanvas* view = Image1->Canvas();
+    view->Brush()->SetStyle(bsSolid);
+    view->Brush()->SetColor(clBlue);
+    view->FillRect(TRect(vx, vy, vx + 2, vy + 2));
 }
 
 face::PhotoFrame TForm1::FitFaceToSlot(TObject* Sender, const face::Box& Face, int ChinY) {
@@ -103,37 +131,10 @@ int TForm1::PhotoToViewPoint(int X, int Y) { return face::PackViewPoint(X, Y, Vi
 // Reads the bitmap's rows directly rather than packing the whole square photo into the pixel buffer first:
 // the same colours, without a full repack for every face rectangle judged.
 int TForm1::FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart, TBitmap* Bitmap) {
-    const int bw = Bitmap->Width();
-    const int bh = Bitmap->Height();
-    if (bw <= 0 || bh <= 0) return YStart;
-    const int tol = Form2->TrackBar1->Position();
-    const int share = Form2->TrackBar3->Position();
-    int px, py;
-    face::ScanStart(X1, YStart, bw, bh, px, py);
-
-    int r, g, b;
-    if (CheckBox5->Checked()) {
-        const TColor c = ColorToRGB(Image4->Canvas()->Pixels(0, 0));
-        r = c & 0xFF;
-        g = (c >> 8) & 0xFF;
-        b = (c >> 16) & 0xFF;
-    } else {
-        const unsigned char* p = Bitmap->ScanLine(py) + 3 * px;
-        r = p[2];
-        g = p[1];
-        b = p[0];
-        if (Form2->CheckBox3->Checked()) {
-            // The sample dot: where the colour was taken, on the view.
-            const int point = PhotoToViewPoint(px, py);
-            const int vx = point / 65536;
-            const int vy = point % 65536;
-            TCanvas* view = Image1->Canvas();
-            view->Brush()->SetStyle(bsSolid);
-            view->Brush()->SetColor(clBlue);
-            view->FillRect(TRect(vx, vy, vx + 2, vy + 2));
-        }
-    }
-    return face::ScanHeadTop(*Bitmap, px, X2 - X1 + 1, YStart, r, g, b, tol, share);
+    face::SamplePoint sample;
+    const int ht = face::FindHeadTop(CaptureHeadTopSetup(), *Bitmap, X1, X2, YStart, sample);
+    DrawSampleDot(sample);
+    return ht;
 }
 
 void TForm1::CheckBox5Click(TObject* Sender) {

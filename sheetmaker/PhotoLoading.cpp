@@ -12,6 +12,7 @@
 #include "SysUtils.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "StringList.h"
 #include "ViewGeometry.h"
 
 namespace {
@@ -36,24 +37,38 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     PhotoBitmap->SetPixelFormat(pf24bit);
     PhotoBitmap->SetSize(1, 1);
     PhotoPath.clear();
-    try {
-        LoadJpegFile(Path, PhotoBitmap);
-    } catch (const std::exception&) {
-        PhotoBitmap->SetSize(1, 1);
-        return -2;
+    Prepared.ViewReady = false;
+    Prepared.TempJpeg.clear();
+    // A photo prepared ahead (batch) comes decoded and reduced; every step the operator sees stays.
+    PhotoPrefetch::Result* ready = Prefetch.Take(Path, PrefetchSettings());
+    int w, h;
+    if (ready) {
+        PhotoBitmap->SwapPixels(ready->Photo);
+        w = ready->DecodedWidth;
+        h = ready->DecodedHeight;
+    } else {
+        try {
+            LoadJpegFile(Path, PhotoBitmap);
+        } catch (const std::exception&) {
+            PhotoBitmap->SetSize(1, 1);
+            return -2;
+        }
+        w = PhotoBitmap->Width();
+        h = PhotoBitmap->Height();
     }
     PhotoBitmap->SetPixelFormat(pf24bit);
     PhotoPath = Path;
     Application->ProcessMessages();
 
-    int w = PhotoBitmap->Width();
-    int h = PhotoBitmap->Height();
     if (Form2->CheckBox16->Checked() && view::NeedsLoadReduction(w, h)) {
         int rw, rh;
         view::LoadReducedSize(w, h, rw, rh);
         StatusBar1->Panels()->Items(2)->SetText("画像を縮小しています...");
         Application->ProcessMessages();
-        if (HighQualityShrink(PhotoBitmap, PhotoBitmap, rw, rh) != 0) {
+        if (ready) {
+            // Reduced ahead; the reduction's pump stays.
+            Application->ProcessMessages();
+        } else if (HighQualityShrink(PhotoBitmap, PhotoBitmap, rw, rh) != 0) {
             WorkBitmap->SetPixelFormat(pf24bit);
             WorkBitmap->SetSize(rw, rh);
             WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), PhotoBitmap);
@@ -75,14 +90,43 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     const int side = w > h ? w : h;
     int ox, oy;
     view::SquareOffset(w, h, ox, oy);
+    if (ready) SquarePhotoBitmap->SwapPixels(ready->Square);
     SquarePhotoBitmap->SetPixelFormat(pf24bit);
     SquarePhotoBitmap->SetSize(side, side);
     SquarePhotoBitmap->SetTransparent(false);
     SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
     SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
-    SquarePhotoBitmap->Canvas()->FillRect(Rect(0, 0, side, side));
-    SquarePhotoBitmap->Canvas()->Draw(ox, oy, PhotoBitmap);
+    if (!ready) {
+        SquarePhotoBitmap->Canvas()->FillRect(Rect(0, 0, side, side));
+        SquarePhotoBitmap->Canvas()->Draw(ox, oy, PhotoBitmap);
+    }
+
+    if (ready) {
+        Prepared.ViewReady = ready->ViewReady;
+        Prepared.View.SwapPixels(ready->View);
+        Prepared.ViewSide = ready->Made.ViewSide;
+        Prepared.PhotoStamp = PhotoBitmap->ChangeStamp();
+        Prepared.TempJpeg.swap(ready->TempJpeg);
+        Prepared.Quality = ready->Made.Quality;
+        Prepared.SquareStamp = SquarePhotoBitmap->ChangeStamp();
+        // What the window gave back for the prepared pixels goes now.
+        Prefetch.Cancel();
+    }
     return 0;
+}
+
+PhotoPrefetch::Settings TForm1::PrefetchSettings() {
+    PhotoPrefetch::Settings s;
+    s.ReduceOnLoad = Form2->CheckBox16->Checked();
+    s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
+                                   ComboBox1->ItemIndex() > 0, ZoomPercent);
+    s.Quality = Form2->TrackBar4->Position();
+    return s;
+}
+
+void TForm1::PrefetchNextBatchPhoto() {
+    if (BatchMode && BatchIndex + 1 < BatchList->Count())
+        Prefetch.Start(BatchList->Strings(BatchIndex + 1), PrefetchSettings());
 }
 
 int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {

@@ -10,6 +10,7 @@
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "Unit1.h"
+#include "AreaShrink.h"
 #include "ViewGeometry.h"
 
 namespace {
@@ -81,14 +82,29 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
     PhotoLongSide = std::max(sw, sh);
 
     Source->SetTransparent(false);
-    ViewBitmap->Assign(Source);
-    ViewBitmap->SetPixelFormat(pf24bit);
-    ViewBitmap->SetTransparent(false);
-    // The reduction refuses pictures smaller than the view, among others; they are stretched instead.
-    if (HighQualityShrink(ViewBitmap, ViewBitmap, fw, fh) != 0) {
-        ViewBitmap->SetSize(fw, fh);
+    if (Source == PhotoBitmap && Prepared.ViewReady && Prepared.PhotoStamp == PhotoBitmap->ChangeStamp() &&
+        Prepared.ViewSide == d && Prepared.View.Width() == fw && Prepared.View.Height() == fh) {
+        // Reduced ahead with the photo; the reduction's pump stays.
+        ViewBitmap->SwapPixels(Prepared.View);
+        Prepared.ViewReady = false;
         ViewBitmap->SetPixelFormat(pf24bit);
-        ViewBitmap->Canvas()->StretchDraw(TRect(0, 0, fw, fh), Source);
+        ViewBitmap->SetTransparent(false);
+        Application->ProcessMessages();
+    } else {
+        // The copy of the source that is reduced in place: a reduction the source passes reads it
+        // straight instead.
+        if (ShrinkRefusal(sw, sh, fw, fh) != 0) ViewBitmap->Assign(Source);
+        ViewBitmap->SetPixelFormat(pf24bit);
+        ViewBitmap->SetTransparent(false);
+        // The reduction refuses pictures smaller than the view, among others; they are stretched instead.
+        const int code = ShrinkRefusal(sw, sh, fw, fh) == 0
+                             ? HighQualityShrink(Source, ViewBitmap, fw, fh)
+                             : HighQualityShrink(ViewBitmap, ViewBitmap, fw, fh);
+        if (code != 0) {
+            ViewBitmap->SetSize(fw, fh);
+            ViewBitmap->SetPixelFormat(pf24bit);
+            ViewBitmap->Canvas()->StretchDraw(TRect(0, 0, fw, fh), Source);
+        }
     }
     Image1->Canvas()->Draw((d - fw) / 2, (d - fh) / 2, ViewBitmap);
 

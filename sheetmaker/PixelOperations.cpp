@@ -16,6 +16,11 @@ ImageView ViewOf(TBitmap* Bitmap) {
     return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
 }
 
+// Reading a bitmap does not count as a change of it.
+ConstImageView ConstViewOf(const TBitmap* Bitmap) {
+    return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
+}
+
 void PumpMessages() {
     if (Application) Application->ProcessMessages();
 }
@@ -31,7 +36,7 @@ int ShrinkThreads() {
 
 }  // namespace
 
-void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ViewOf(Bitmap), PixelBuffer); }
+void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ConstViewOf(Bitmap), PixelBuffer); }
 
 int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
@@ -53,16 +58,16 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     // flag. One that resized the source or the target, or ran another reduction, leaves nothing worth
     // finishing. While the helper threads read the source nothing else runs, so the pumps come before and
     // after them.
-    const ImageView source = ViewOf(Source), target = ViewOf(Target);
+    const ConstImageView source = ConstViewOf(Source), target = ConstViewOf(Target);
     const auto undisturbed = [&] {
-        const ImageView s = ViewOf(Source), t = ViewOf(Target);
+        const ConstImageView s = ConstViewOf(Source), t = ConstViewOf(Target);
         return ShrinkUses == use && s.bits == source.bits && s.width == sw && s.height == sh &&
                t.bits == target.bits && t.width == target.width && t.height == target.height;
     };
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     if (!inPlace) {
-        AreaShrink(source, target, ShrinkThreads());
+        AreaShrink(source, ViewOf(Target), ShrinkThreads());
         PumpMessages();
         return undisturbed() ? 0 : ShrinkInterrupted;
     }
@@ -84,5 +89,5 @@ int TForm1::SharpenBitmap(TBitmap* Bitmap) {
 
 int TForm1::RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths) {
     BitmapToPixelBuffer(Source);
-    return RotatePixels(ViewOf(Source), ViewOf(Target), AngleTenths);
+    return RotatePixels(ConstViewOf(Source), ViewOf(Target), AngleTenths);
 }

@@ -8,6 +8,7 @@
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "LayoutRecords.h"
+#include "PhotoPrefetch.h"
 #include "PixelPlane.h"
 
 class TBitBtn;
@@ -153,6 +154,8 @@ class TForm1 : public TForm {
 
     // ---- PhotoLoading.cpp: loading and JPEG output ----
     int LoadPhotoFile(TObject* Sender, const std::string& Path);
+    // Starts preparing the batch photo after the one in the workspace, while the window waits.
+    void PrefetchNextBatchPhoto();
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
     bool WriteJfifDensity(const std::string& Path, int Dpi);
 
@@ -226,6 +229,10 @@ class TForm1 : public TForm {
     bool IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H);
     int PhotoToViewPoint(int X, int Y);
     int FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart, TBitmap* Bitmap);
+    // The settings the head-top search and the frame check read, as they stand now.
+    face::HeadTopSetup CaptureHeadTopSetup();
+    // The blue dot on the view where a head-top search sampled the photo's colour, when results are shown.
+    void DrawSampleDot(const face::SamplePoint& Sample);
     void CheckBox5Click(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The frame for a face found on SquarePhotoBitmap (ChinY < 0: no chin), in photo pixels.
@@ -240,8 +247,17 @@ class TForm1 : public TForm {
     int ComposeSheet(TObject* Sender);
     // Paper, background, crop marks and scale of a sheet that starts now.
     void StartNewSheet(int PaperWidth, int PaperHeight);
+    // The crop at slot size and sharpened, as the last slot of a composition had it: a slot of the same
+    // size takes it over while the crop stays untouched.
+    struct SlotPhoto {
+        TBitmap Pixels;
+        int Width = 0, Height = 0;
+        bool Sharpened = false;
+        unsigned long long CropStamp = 0;
+        bool Ready = false;
+    };
     // The crop at slot size, sharpened and turned as set, drawn into slot I of the sheet.
-    void DrawSlotPhoto(int I);
+    void DrawSlotPhoto(int I, SlotPhoto& Last);
 
     // ---- SheetOutput.cpp: captions, sheet files, preview ----
     int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
@@ -257,6 +273,20 @@ class TForm1 : public TForm {
     void ShowSheetPreview();
 
   private:
+    // The next batch photo, prepared on a thread of its own; what it made for the photo now loaded that
+    // later steps would compute again: the view, valid while the photo's stamp stays, and the temporary
+    // image of the recognition, valid while the square's stamp and the quality stay.
+    PhotoPrefetch::Settings PrefetchSettings();
+    PhotoPrefetch Prefetch;
+    struct PreparedExtras {
+        bool ViewReady = false;
+        TBitmap View;
+        unsigned long long PhotoStamp = 0;
+        int ViewSide = 0;
+        std::vector<unsigned char> TempJpeg;
+        unsigned long long SquareStamp = 0;
+        int Quality = 0;
+    } Prepared;
     void BuildControls();
     bool CreateWorkBitmaps();
     void ReleaseWorkBitmaps();

@@ -18,8 +18,11 @@ TBitmap::TBitmap() : FCanvas(this) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::Changed() {
+    Touch();
     if (OnChange) OnChange(this);
 }
+
+void TBitmap::Touch() { ++FStamp; }
 
 namespace {
 void CheckSize(int AWidth, int AHeight) {
@@ -77,6 +80,7 @@ void TBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
         for (int y = 0; y < AHeight; ++y)
             std::memset(&FPixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes) + pixelBytes], 0xFF,
                         static_cast<size_t>(rowBytes) - pixelBytes);
+    Touch();
     const bool resized = AWidth != FWidth || AHeight != FHeight;
     FWidth = AWidth;
     FHeight = AHeight;
@@ -96,6 +100,7 @@ void TBitmap::SwapPixels(TBitmap& Other) {
 }
 
 unsigned char* TBitmap::ScanLine(int Y) {
+    Touch();
     return const_cast<unsigned char*>(static_cast<const TBitmap*>(this)->ScanLine(Y));
 }
 

@@ -276,9 +276,19 @@ class TBitmap : public TObject {
     unsigned char* ScanLine(int Y);
     const unsigned char* ScanLine(int Y) const;
     int RowBytes() const { return FRowBytes; }
-    unsigned char* Bits() { return FPixels.data(); }
+    unsigned char* Bits() {
+        Touch();
+        return FPixels.data();
+    }
     const unsigned char* Bits() const { return FPixels.data(); }
-    TCanvas* Canvas() { return &FCanvas; }
+    TCanvas* Canvas() {
+        Touch();
+        return &FCanvas;
+    }
+    // Grows whenever the pixels may have changed: with every access that could write them (the canvas, a
+    // writable scan line or the bits, a new size or picture). A picture computed from this bitmap can be
+    // kept while its stamp stays the same.
+    unsigned long long ChangeStamp() const { return FStamp; }
     // Copies size, pixels and transparency; a null source empties the bitmap.
     void Assign(const TBitmap* Source);
 
@@ -302,6 +312,7 @@ class TBitmap : public TObject {
 
   private:
     void Changed();
+    void Touch();
 
     // Growing the storage leaves the new bytes as they come; every writer says what they hold.
     template <typename T>
@@ -327,6 +338,7 @@ class TBitmap : public TObject {
     int FHeight = 0;
     int FRowBytes = 0;
     std::vector<unsigned char, UninitialisedAllocator<unsigned char>> FPixels;
+    unsigned long long FStamp = 0;
     TPixelFormat FPixelFormat = pfDevice;
     bool FTransparent = false;
     TTransparentMode FTransparentMode = tmAuto;

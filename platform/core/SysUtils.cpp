@@ -373,6 +373,15 @@ long long FileSizeOf(const std::string& FileName) {
     return static_cast<long long>(st.st_size);
 }
 
+TFileVersion FileVersionOf(const std::string& FileName) {
+    struct stat st;
+    TFileVersion v;
+    if (stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return v;
+    v.Size = static_cast<long long>(st.st_size);
+    v.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return v;
+}
+
 std::string ReadFileBytes(const std::string& FileName) {
     // Without blocking: a FIFO or device in a file's place must not hold the window; only a regular file
     // is read.

@@ -98,6 +98,13 @@ std::string ExcludeTrailingPathDelimiter(const std::string& S);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& Dir);
 long long FileSizeOf(const std::string& FileName);  // -1 when it cannot be read
+// Size and modification time in nanoseconds, to tell whether a file changed; all -1 when it cannot be read.
+struct TFileVersion {
+    long long Size = -1;
+    long long ModifiedNs = -1;
+    bool operator==(const TFileVersion& O) const { return Size == O.Size && ModifiedNs == O.ModifiedNs; }
+};
+TFileVersion FileVersionOf(const std::string& FileName);
 
 // Whole-file reading of a regular file; throws EFOpenError when the file cannot be opened or read, or is
 // no regular file (a FIFO, a device, a folder).

@@ -110,6 +110,36 @@ int ScanHeadTop(const TBitmap& Bitmap, int Px, int N, int YStart, int RefR, int 
     return 0;
 }
 
+int FindHeadTop(const HeadTopSetup& Setup, const TBitmap& Bitmap, int X1, int X2, int YStart,
+                SamplePoint& Sample) {
+    Sample = SamplePoint();
+    const int bw = Bitmap.Width();
+    const int bh = Bitmap.Height();
+    if (bw <= 0 || bh <= 0) return YStart;
+    int px, py;
+    ScanStart(X1, YStart, bw, bh, px, py);
+    int r = Setup.SwatchR, g = Setup.SwatchG, b = Setup.SwatchB;
+    if (!Setup.UseSwatch) {
+        const unsigned char* p = Bitmap.ScanLine(py) + 3 * px;
+        r = p[2];
+        g = p[1];
+        b = p[0];
+        Sample.X = px;
+        Sample.Y = py;
+    }
+    return ScanHeadTop(Bitmap, px, X2 - X1 + 1, YStart, r, g, b, Setup.Tolerance, Setup.Share);
+}
+
+bool FrameValid(const HeadTopSetup& Setup, const TBitmap& Bitmap, const Box& Face, int W, int H,
+                SamplePoint& Sample) {
+    int x1, x2;
+    SearchBand(Face, Setup.LongSide, x1, x2);
+    const int ht = FindHeadTop(Setup, Bitmap, x1, x2, Face.T, Sample);
+    const Correction rule = Setup.CorrectByHeadTop ? Correction::WhenMarginTopBelow : Correction::Off;
+    const PhotoFrame f = FitFrame(Face, ht, rule, -1, Setup.HaarTop, Setup.HaarBottom, Setup.Slot);
+    return !TooLarge(f.Wf, f.Hf, W, H);
+}
+
 PhotoFrame FitFrame(const Box& Face, int HeadTop, Correction Rule, int ChinY, int HaarTop, int HaarBottom,
                     const SlotShape& Slot) {
     const int L = Face.L, T = Face.T, R = Face.R, B = Face.B;

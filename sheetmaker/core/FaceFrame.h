@@ -92,6 +92,30 @@ PhotoFrame FitFrame(const Box& Face, int HeadTop, Correction Rule, int ChinY, in
 // True when the frame covers more than 90 % of the photo's width or height.
 bool TooLarge(int Wf, int Hf, int W, int H);
 
+// Everything a head-top search and the frame check read of the window, taken at one moment, so that they
+// can run where the window is not at hand.
+struct HeadTopSetup {
+    int Tolerance = 0, Share = 0;  // "背景色とする色範囲(±）", "頭頂部の背景色比率"
+    bool UseSwatch = false;        // "背景色を指定": the swatch colour instead of a sample of the photo
+    int SwatchR = 0, SwatchG = 0, SwatchB = 0;
+    bool CorrectByHeadTop = false;  // "背景色で頭頂位置を補正する"
+    int HaarTop = 0, HaarBottom = 0;
+    SlotShape Slot;
+    int LongSide = 0;
+};
+
+// Where a head-top search took its colour sample from the photo (X < 0: from the swatch, or none).
+struct SamplePoint {
+    int X = -1, Y = -1;
+};
+
+// The head-top row of the band X1..X2 from YStart up on the bitmap, and where its colour was sampled.
+int FindHeadTop(const HeadTopSetup& Setup, const TBitmap& Bitmap, int X1, int X2, int YStart,
+                SamplePoint& Sample);
+// The frame check of a face rectangle on a W x H photo (the bitmap), with the sample of its search.
+bool FrameValid(const HeadTopSetup& Setup, const TBitmap& Bitmap, const Box& Face, int W, int H,
+                SamplePoint& Sample);
+
 // The view and what the frame placed on it needs of the layout.
 struct ViewSetup {
     int ViewSide = 0, LongSide = 0;           // view scale
