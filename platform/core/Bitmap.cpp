@@ -1,4 +1,6 @@
 // 24-bit bitmaps and the Windows BMP file format.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,6 +11,11 @@
 namespace {
 // Same ceiling as for JPEG pictures: a header may not make us reserve more.
 constexpr long long BmpMaxPixels = 100000000LL;
+
+// Picture-sized blocks are mapped on their own and go back to the system when freed. With the allocator's
+// moving threshold, blocks of pictures freed by the threads that prepare photos stay in those threads'
+// arenas, and the process keeps several photos' worth of memory it no longer uses.
+const bool LargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
 
 int RowBytesFor(int Width) { return (Width * 3 + 3) & ~3; }
 }  // namespace
@@ -24,6 +31,10 @@ void TBitmap::Changed() {
 
 void TBitmap::Touch() { ++FStamp; }
 
+void TBitmap::Unshare() {
+    if (FPixels.use_count() > 1) FPixels = std::make_shared<PixelStore>(*FPixels);
+}
+
 namespace {
 void CheckSize(int AWidth, int AHeight) {
     if (AWidth > 65535 || AHeight > 65535 || static_cast<long long>(AWidth) * AHeight > 2 * BmpMaxPixels)
@@ -38,13 +49,13 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     CheckSize(AWidth, AHeight);
     const int rowBytes = RowBytesFor(AWidth);
     const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight);
-    if (AWidth == FWidth && bytes <= FPixels.capacity()) {
+    if (AWidth == FWidth && FPixels.use_count() == 1 && bytes <= FPixels->capacity()) {
         // Same rows: they stay where they are, and only rows below the old picture turn white.
-        const size_t kept = std::min(bytes, FPixels.size());
-        FPixels.resize(bytes);
-        std::fill(FPixels.begin() + static_cast<std::ptrdiff_t>(kept), FPixels.end(), 0xFF);
+        const size_t kept = std::min(bytes, FPixels->size());
+        FPixels->resize(bytes);
+        std::fill(FPixels->begin() + static_cast<std::ptrdiff_t>(kept), FPixels->end(), 0xFF);
     } else {
-        decltype(FPixels) pixels;
+        PixelStore pixels;
         try {
             pixels.assign(bytes, 0xFF);
         } catch (const std::bad_alloc&) {
@@ -55,8 +66,8 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         const size_t keepBytes = static_cast<size_t>(std::min(FWidth, AWidth)) * 3;
         for (int y = 0; y < keepRows; ++y)
             std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes)],
-                        &FPixels[static_cast<size_t>(y) * static_cast<size_t>(FRowBytes)], keepBytes);
-        FPixels.swap(pixels);
+                        &(*FPixels)[static_cast<size_t>(y) * static_cast<size_t>(FRowBytes)], keepBytes);
+        FPixels = std::make_shared<PixelStore>(std::move(pixels));
     }
     FWidth = AWidth;
     FHeight = AHeight;
@@ -70,7 +81,9 @@ void TBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
     CheckSize(AWidth, AHeight);
     const int rowBytes = RowBytesFor(AWidth);
     try {
-        FPixels.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight));
+        // Shared pixels are left to the other bitmap; nothing of them is needed here.
+        if (FPixels.use_count() > 1) FPixels = std::make_shared<PixelStore>();
+        FPixels->resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight));
     } catch (const std::bad_alloc&) {
         throw EOutOfResources("Out of system resources");
     }
@@ -78,8 +91,8 @@ void TBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
     const size_t pixelBytes = static_cast<size_t>(AWidth) * 3;
     if (static_cast<size_t>(rowBytes) > pixelBytes)
         for (int y = 0; y < AHeight; ++y)
-            std::memset(&FPixels[static_cast<size_t>(y) * static_cast<size_t>(rowBytes) + pixelBytes], 0xFF,
-                        static_cast<size_t>(rowBytes) - pixelBytes);
+            std::memset(&(*FPixels)[static_cast<size_t>(y) * static_cast<size_t>(rowBytes) + pixelBytes],
+                        0xFF, static_cast<size_t>(rowBytes) - pixelBytes);
     Touch();
     const bool resized = AWidth != FWidth || AHeight != FHeight;
     FWidth = AWidth;
@@ -101,18 +114,19 @@ void TBitmap::SwapPixels(TBitmap& Other) {
 
 unsigned char* TBitmap::ScanLine(int Y) {
     Touch();
+    Unshare();
     return const_cast<unsigned char*>(static_cast<const TBitmap*>(this)->ScanLine(Y));
 }
 
 const unsigned char* TBitmap::ScanLine(int Y) const {
     if (Y < 0 || Y >= FHeight) throw EInvalidGraphicOperation("Scan line index out of range");
-    return FPixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FRowBytes);
+    return FPixels->data() + static_cast<size_t>(Y) * static_cast<size_t>(FRowBytes);
 }
 
 void TBitmap::Assign(const TBitmap* Source) {
     if (Source == this) return;
     if (!Source) {
-        FPixels.clear();
+        FPixels = std::make_shared<PixelStore>();
         FWidth = FHeight = FRowBytes = 0;
     } else {
         FPixels = Source->FPixels;
@@ -247,7 +261,7 @@ void TBitmap::LoadFromBytes(const unsigned char* Data, size_t Size) {
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int rowBytes = RowBytesFor(w);
-    decltype(FPixels) pixels;
+    PixelStore pixels;
     try {
         pixels.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(h), 0);
     } catch (const std::bad_alloc&) {
@@ -287,7 +301,7 @@ void TBitmap::LoadFromBytes(const unsigned char* Data, size_t Size) {
             }
         }
     }
-    FPixels.swap(pixels);
+    FPixels = std::make_shared<PixelStore>(std::move(pixels));
     FWidth = w;
     FHeight = h;
     FRowBytes = rowBytes;

@@ -278,9 +278,10 @@ class TBitmap : public TObject {
     int RowBytes() const { return FRowBytes; }
     unsigned char* Bits() {
         Touch();
-        return FPixels.data();
+        Unshare();
+        return FPixels->data();
     }
-    const unsigned char* Bits() const { return FPixels.data(); }
+    const unsigned char* Bits() const { return FPixels->data(); }
     TCanvas* Canvas() {
         Touch();
         return &FCanvas;
@@ -289,7 +290,8 @@ class TBitmap : public TObject {
     // writable scan line or the bits, a new size or picture). A picture computed from this bitmap can be
     // kept while its stamp stays the same.
     unsigned long long ChangeStamp() const { return FStamp; }
-    // Copies size, pixels and transparency; a null source empties the bitmap.
+    // Copies size, pixels and transparency; a null source empties the bitmap. The pixels are shared until
+    // one of the two is written.
     void Assign(const TBitmap* Source);
 
     bool Transparent() const { return FTransparent; }
@@ -313,6 +315,8 @@ class TBitmap : public TObject {
   private:
     void Changed();
     void Touch();
+    // Gives this bitmap pixels of its own before they are written.
+    void Unshare();
 
     // Growing the storage leaves the new bytes as they come; every writer says what they hold.
     template <typename T>
@@ -337,7 +341,8 @@ class TBitmap : public TObject {
     int FWidth = 0;
     int FHeight = 0;
     int FRowBytes = 0;
-    std::vector<unsigned char, UninitialisedAllocator<unsigned char>> FPixels;
+    using PixelStore = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
+    std::shared_ptr<PixelStore> FPixels = std::make_shared<PixelStore>();
     unsigned long long FStamp = 0;
     TPixelFormat FPixelFormat = pfDevice;
     bool FTransparent = false;
