@@ -1,6 +1,7 @@
 // Automatic recognition: the photo goes to the face-detection library as a JPEG file, the face (and the
 // chin) it reports become the crop frame, failures are logged and the face is kept as a sample.
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -141,12 +142,17 @@ struct FaceSearch {
         return valid;
     }
 
+    // Runs after the passes, on their thread: the next batch photo is prepared once the library's
+    // pictures are gone, so that the two never take memory at once.
+    std::function<void()> Then;
+
     void Run() {
         try {
             Passes();
         } catch (...) {
             Threw = true;
         }
+        if (Then) Then();
     }
 
     void Passes() {
@@ -334,7 +340,9 @@ int TForm1::DetectFace(TObject* Sender) {
     search.HeadTop = CaptureHeadTopSetup();
     search.Square = SquarePhotoBitmap;
     search.Strip.Assign(WorkBitmap);
-    PrefetchNextBatchPhoto();
+    std::string next;
+    if (NextBatchPhoto(next))
+        search.Then = [this, next, settings = PrefetchSettings()] { Prefetch.Start(next, settings); };
     std::thread passes([&search] { search.Run(); });
     Sleep(500);
     passes.join();

@@ -90,16 +90,13 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     const int side = w > h ? w : h;
     int ox, oy;
     view::SquareOffset(w, h, ox, oy);
-    if (ready) SquarePhotoBitmap->SwapPixels(ready->Square);
     SquarePhotoBitmap->SetPixelFormat(pf24bit);
     SquarePhotoBitmap->SetSize(side, side);
     SquarePhotoBitmap->SetTransparent(false);
     SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
     SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
-    if (!ready) {
-        SquarePhotoBitmap->Canvas()->FillRect(Rect(0, 0, side, side));
-        SquarePhotoBitmap->Canvas()->Draw(ox, oy, PhotoBitmap);
-    }
+    SquarePhotoBitmap->Canvas()->FillRect(Rect(0, 0, side, side));
+    SquarePhotoBitmap->Canvas()->Draw(ox, oy, PhotoBitmap);
 
     if (ready) {
         Prepared.ViewReady = ready->ViewReady;
@@ -124,9 +121,10 @@ PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     return s;
 }
 
-void TForm1::PrefetchNextBatchPhoto() {
-    if (BatchMode && BatchIndex + 1 < BatchList->Count())
-        Prefetch.Start(BatchList->Strings(BatchIndex + 1), PrefetchSettings());
+bool TForm1::NextBatchPhoto(std::string& Path) {
+    if (!BatchMode || BatchIndex + 1 >= BatchList->Count()) return false;
+    Path = BatchList->Strings(BatchIndex + 1);
+    return true;
 }
 
 int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {

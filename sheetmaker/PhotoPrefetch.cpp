@@ -1,5 +1,6 @@
 #include "PhotoPrefetch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AreaShrink.h"
@@ -15,58 +16,64 @@ ImageView ViewOf(TBitmap& Bitmap) {
     return {Bitmap.Width(), Bitmap.Height(), Bitmap.RowBytes(), Bitmap.Bits()};
 }
 
-// The photo's pixel steps of the loading, as the window takes them: false where the window would do
-// something this cannot (a refused reduction falls back to a stretch through the window's scratch bitmap).
+// The photo's pixel steps of the loading, as the window takes them: the photo is read row by row and
+// reduced as it comes, so that no more than the reduced photo is held. False where the window would do
+// something this cannot (a refused reduction falls back to a stretch through the window's scratch
+// bitmap) or the file does not decode; the window then loads as usual.
 bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPrefetch::Result& R) {
-    TBitmap decoded;
     try {
-        LoadJpegFile(Path, &decoded);
+        TJpegRowReader reader(Path);
+        const int w = reader.Width(), h = reader.Height();
+        R.DecodedWidth = w;
+        R.DecodedHeight = h;
+        int pw = w, ph = h;
+        bool reduce = false;
+        if (S.ReduceOnLoad && view::NeedsLoadReduction(w, h)) {
+            view::LoadReducedSize(w, h, pw, ph);
+            const int code = ShrinkRefusal(w, h, pw, ph);
+            if (code != 0 && code != ShrinkSameSize) return false;
+            reduce = code == 0;
+        }
+        R.Photo.SetPixelFormat(pf24bit);
+        R.Photo.SetSizeForOverwrite(pw, ph);
+        const ImageView photo = ViewOf(R.Photo);
+        if (reduce) {
+            AreaShrinkRows(
+                w, h, [&reader](uint8_t* row) { reader.ReadRows(&row, 1); }, photo);
+        } else {
+            for (int y = 0; y < ph; ++y) {
+                uint8_t* row = photo.Row(y);
+                reader.ReadRows(&row, 1);
+            }
+        }
+
+        int fw, fh;
+        view::FittedSize(pw, ph, S.ViewSide, fw, fh);
+        if (S.ViewSide > 0 && ShrinkRefusal(pw, ph, fw, fh) == 0) {
+            R.View.SetPixelFormat(pf24bit);
+            R.View.SetSizeForOverwrite(fw, fh);
+            AreaShrink(photo, ViewOf(R.View), kPrefetchShrinkThreads);
+            R.ViewReady = true;
+        }
+
     } catch (const std::exception&) {
         return false;
     }
-    int w = decoded.Width(), h = decoded.Height();
-    R.DecodedWidth = w;
-    R.DecodedHeight = h;
-    if (S.ReduceOnLoad && view::NeedsLoadReduction(w, h)) {
-        int rw, rh;
-        view::LoadReducedSize(w, h, rw, rh);
-        const int code = ShrinkRefusal(w, h, rw, rh);
-        if (code == 0) {
-            R.Photo.SetPixelFormat(pf24bit);
-            R.Photo.SetSizeForOverwrite(rw, rh);
-            AreaShrink(ViewOf(decoded), ViewOf(R.Photo), kPrefetchShrinkThreads);
-        } else if (code == ShrinkSameSize) {
-            R.Photo.SwapPixels(decoded);
-        } else {
-            return false;
-        }
-        w = rw;
-        h = rh;
-    } else {
-        R.Photo.SwapPixels(decoded);
-    }
-    R.Photo.SetPixelFormat(pf24bit);
 
-    // Black, with the photo centred on the short axis.
-    const int side = w > h ? w : h;
+    // The recognition's image: the photo centred on a black square of its long side, encoded a row at a
+    // time without the square itself.
+    const int pw = R.Photo.Width(), ph = R.Photo.Height();
+    const int side = pw > ph ? pw : ph;
     int ox, oy;
-    view::SquareOffset(w, h, ox, oy);
-    R.Square.SetPixelFormat(pf24bit);
-    R.Square.SetSizeForOverwrite(side, side);
-    for (int y = 0; y < side; ++y) std::memset(R.Square.ScanLine(y), 0, 3 * static_cast<size_t>(side));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(R.Square.ScanLine(oy + y) + 3 * ox, R.Photo.ScanLine(y), 3 * static_cast<size_t>(w));
-
-    int fw, fh;
-    view::FittedSize(w, h, S.ViewSide, fw, fh);
-    if (S.ViewSide > 0 && ShrinkRefusal(w, h, fw, fh) == 0) {
-        R.View.SetPixelFormat(pf24bit);
-        R.View.SetSizeForOverwrite(fw, fh);
-        AreaShrink(ViewOf(R.Photo), ViewOf(R.View), kPrefetchShrinkThreads);
-        R.ViewReady = true;
-    }
+    view::SquareOffset(pw, ph, ox, oy);
+    std::vector<uint8_t> row(3 * static_cast<size_t>(side), 0);
     try {
-        R.TempJpeg = EncodeJpeg(R.Square, S.Quality);
+        R.TempJpeg = EncodeJpegRows(side, side, S.Quality, [&](int y) -> const unsigned char* {
+            std::fill(row.begin(), row.end(), 0);
+            if (y >= oy && y < oy + ph)
+                std::memcpy(row.data() + 3 * ox, R.Photo.ScanLine(y - oy), 3 * static_cast<size_t>(pw));
+            return row.data();
+        });
     } catch (const std::exception&) {
         R.TempJpeg.clear();
     }

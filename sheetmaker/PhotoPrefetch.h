@@ -1,7 +1,7 @@
 #pragma once
 // The next photo of a folder batch prepared on a thread of its own while the window thread waits (the
-// recognition's fixed pauses): decoded, reduced on load as the settings ask, put on its black square,
-// reduced to the view and encoded as the recognition's temporary image. Only pure computation on its own
+// recognition's fixed pauses): decoded and reduced on load as the settings ask, reduced to the view, and
+// encoded on its black square as the recognition's temporary image. Only pure computation on its own
 // bitmaps runs there; the window takes the results over, step by step in its own order, only when the file
 // and every setting they were made with are still the same, and otherwise works as if nothing had been
 // prepared.
@@ -29,11 +29,10 @@ class PhotoPrefetch {
     struct Result {
         Settings Made;  // what they were made with
         int DecodedWidth = 0, DecodedHeight = 0;
-        TBitmap Photo;   // after the reduction on load
-        TBitmap Square;  // the photo on its black square
+        TBitmap Photo;  // after the reduction on load
         bool ViewReady = false;
         TBitmap View;                         // the photo reduced to the view (when the reduction takes it)
-        std::vector<unsigned char> TempJpeg;  // the square as the recognition writes it
+        std::vector<unsigned char> TempJpeg;  // the photo on its black square as the recognition writes it
     };
 
     PhotoPrefetch() = default;

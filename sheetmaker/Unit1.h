@@ -154,8 +154,9 @@ class TForm1 : public TForm {
 
     // ---- PhotoLoading.cpp: loading and JPEG output ----
     int LoadPhotoFile(TObject* Sender, const std::string& Path);
-    // Starts preparing the batch photo after the one in the workspace, while the window waits.
-    void PrefetchNextBatchPhoto();
+    // The batch photo after the one in the workspace, which is prepared while the window waits; false
+    // without one.
+    bool NextBatchPhoto(std::string& Path);
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
     bool WriteJfifDensity(const std::string& Path, int Dpi);
 

@@ -189,10 +189,11 @@ void TCanvas::FillClipped(TRect R, TColor Color) {
     const unsigned char bgr[3] = {static_cast<unsigned char>(GetBValue(c)),
                                   static_cast<unsigned char>(GetGValue(c)),
                                   static_cast<unsigned char>(GetRValue(c))};
-    for (int y = R.Top; y < R.Bottom; ++y) {
-        unsigned char* p = FTarget->ScanLine(y) + 3 * R.Left;
-        for (int x = R.Left; x < R.Right; ++x, p += 3) std::memcpy(p, bgr, 3);
-    }
+    // The first row pixel by pixel, the others copied from it.
+    const size_t bytes = 3 * static_cast<size_t>(R.Right - R.Left);
+    unsigned char* first = FTarget->ScanLine(R.Top) + 3 * R.Left;
+    for (int x = R.Left; x < R.Right; ++x) std::memcpy(first + 3 * (x - R.Left), bgr, 3);
+    for (int y = R.Top + 1; y < R.Bottom; ++y) std::memcpy(FTarget->ScanLine(y) + 3 * R.Left, first, bytes);
 }
 
 void TCanvas::FillRect(const TRect& R) {
@@ -322,11 +323,22 @@ void StretchPixels(TBitmap* Dst, const TRect& D, const TBitmap* Src, const TRect
     const unsigned char kb = static_cast<unsigned char>(GetBValue(k)),
                         kg = static_cast<unsigned char>(GetGValue(k)),
                         kr = static_cast<unsigned char>(GetRValue(k));
+    // One to one across, opaque: each row's run of source pixels is copied whole.
+    int runFrom = x1, runTo = x1;
+    if (dw == sw && !Transparent) {
+        runFrom = std::max(x0, D.Left - S.Left);
+        runTo = std::min(x1, D.Left - S.Left + Src->Width());
+    }
     for (int y = y0; y < y1; ++y) {
         const int sy = S.Top + static_cast<int>((y - D.Top) * sh / dh);
         if (sy < 0 || sy >= Src->Height()) continue;
         const unsigned char* srow = Src->ScanLine(sy);
         unsigned char* drow = Dst->ScanLine(y);
+        if (runFrom < runTo) {
+            std::memmove(drow + 3 * runFrom, srow + 3 * srcX[static_cast<size_t>(runFrom - x0)],
+                        3 * static_cast<size_t>(runTo - runFrom));
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const int sx = srcX[static_cast<size_t>(x - x0)];
             if (sx < 0 || sx >= Src->Width()) continue;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -140,10 +141,16 @@ DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, const Dec
     return DecodeOk;
 }
 
-// Holds no C++ object either. Rows of blue, green, red, Stride bytes apart. The output buffer belongs to
-// the caller (free) on success.
-bool EncodeCore(const unsigned char* Base, std::ptrdiff_t Stride, int Width, int Height, int Quality,
-                unsigned char** Out, unsigned long* OutSize, char* Message) {
+// Where the rows to encode come from: Row returns row Y (blue, green, red), valid until the next call, or
+// null when it cannot give it. It never throws.
+struct EncodeSource {
+    const unsigned char* (*Row)(void* Context, int Y);
+    void* Context;
+};
+
+// Holds no C++ object either. The output buffer belongs to the caller (free) on success.
+bool EncodeCore(const EncodeSource* Source, int Width, int Height, int Quality, unsigned char** Out,
+                unsigned long* OutSize, char* Message) {
     jpeg_compress_struct info;
     ErrorState err;
     info.err = &err.Pub;
@@ -167,16 +174,102 @@ bool EncodeCore(const unsigned char* Base, std::ptrdiff_t Stride, int Width, int
     jpeg_set_quality(&info, Quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[RowBatch];
-        const JDIMENSION count = std::min<JDIMENSION>(RowBatch, info.image_height - info.next_scanline);
-        for (JDIMENSION k = 0; k < count; ++k)
-            rows[k] = const_cast<unsigned char*>(Base) +
-                      static_cast<std::ptrdiff_t>(info.next_scanline + k) * Stride;
-        jpeg_write_scanlines(&info, rows, count);
+        const unsigned char* row = Source->Row(Source->Context, static_cast<int>(info.next_scanline));
+        if (!row) {
+            std::snprintf(err.Message, sizeof err.Message, "No picture row to encode");
+            std::longjmp(err.Jump, 1);
+        }
+        JSAMPROW rows[1] = {const_cast<unsigned char*>(row)};
+        jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+const unsigned char* CallRow(void* Context, int Y) {
+    try {
+        return (*static_cast<const std::function<const unsigned char*(int)>*>(Context))(Y);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// A decoder that stays open between calls: every entry into libjpeg sets the jump target again.
+struct RowReaderState {
+    jpeg_decompress_struct Info;
+    ErrorState Err;
+    jpeg_progress_mgr Progress;
+    bool Created = false;
+    bool Cmyk = false;
+    unsigned char* CmykRow = nullptr;
+};
+
+// Holds no C++ object, like DecodeCore.
+DecodeStatus StartRows(RowReaderState* S, const unsigned char* Data, unsigned long Size, char* Message) {
+    jpeg_decompress_struct* info = &S->Info;
+    volatile DecodeStatus failure = DecodeFailed;
+    info->err = &S->Err.Pub;
+    InitErrors(S->Err);
+    if (setjmp(S->Err.Jump)) {
+        std::snprintf(Message, JMSG_LENGTH_MAX, "%s", S->Err.Message);
+        return failure;
+    }
+    jpeg_create_decompress(info);
+    S->Created = true;
+    S->Progress.progress_monitor = OnProgress;
+    info->progress = &S->Progress;
+    jpeg_mem_src(info, const_cast<unsigned char*>(Data), Size);
+    jpeg_read_header(info, TRUE);
+    if (static_cast<long long>(info->image_width) * info->image_height > JpegMaxPixels) {
+        std::snprintf(S->Err.Message, sizeof S->Err.Message, "JPEG image too large (%ux%u)",
+                      info->image_width, info->image_height);
+        failure = DecodeTooLarge;
+        std::longjmp(S->Err.Jump, 1);
+    }
+    S->Cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+    info->out_color_space = S->Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(info);
+    if (S->Cmyk) {
+        S->CmykRow = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(info->output_width) * 4));
+        if (!S->CmykRow) {
+            std::snprintf(S->Err.Message, sizeof S->Err.Message, "Out of memory decoding JPEG image");
+            failure = DecodeNoMemory;
+            std::longjmp(S->Err.Jump, 1);
+        }
+    }
+    return DecodeOk;
+}
+
+DecodeStatus ReadRowsCore(RowReaderState* S, unsigned char* const* Rows, int Count, char* Message) {
+    jpeg_decompress_struct* info = &S->Info;
+    if (setjmp(S->Err.Jump)) {
+        std::snprintf(Message, JMSG_LENGTH_MAX, "%s", S->Err.Message);
+        return DecodeFailed;
+    }
+    const size_t w = info->output_width;
+    for (int k = 0; k < Count; ++k) {
+        if (info->output_scanline >= info->output_height) {
+            std::snprintf(S->Err.Message, sizeof S->Err.Message, "Read past the end of the JPEG image");
+            std::longjmp(S->Err.Jump, 1);
+        }
+        JSAMPROW row[1] = {S->Cmyk ? S->CmykRow : Rows[k]};
+        if (jpeg_read_scanlines(info, row, 1) != 1) {
+            std::snprintf(S->Err.Message, sizeof S->Err.Message, "Premature end of JPEG file");
+            std::longjmp(S->Err.Jump, 1);
+        }
+        if (S->Cmyk) {
+            const unsigned char* px = S->CmykRow;
+            for (size_t x = 0; x < w; ++x) {
+                const unsigned k4 = px[4 * x + 3];
+                for (size_t c = 0; c < 3; ++c)
+                    Rows[k][3 * x + 2 - c] = static_cast<unsigned char>(px[4 * x + c] * k4 / 255);
+            }
+        }
+    }
+    // The end of the picture is read as the whole-picture decoder reads it, with its checks.
+    if (info->output_scanline >= info->output_height) jpeg_finish_decompress(info);
+    return DecodeOk;
 }
 
 unsigned char* PrepareBitmap(void* Context, int Width, int Height, std::ptrdiff_t* Stride) {
@@ -250,6 +343,39 @@ std::vector<unsigned char> TJPEGImage::SaveToBytes() { return EncodeJpeg(FPictur
 
 void TJPEGImage::SaveToFile(const std::string& FileName) { SaveJpegFile(FPicture, FQuality, FileName); }
 
+struct TJpegRowReader::State {
+    std::string Bytes;
+    RowReaderState Decoder;
+    ~State() {
+        if (Decoder.Created) jpeg_destroy_decompress(&Decoder.Info);
+        std::free(Decoder.CmykRow);
+    }
+};
+
+TJpegRowReader::TJpegRowReader(const std::string& FileName) : S(new State) {
+    static const unsigned char none = 0;
+    S->Bytes = ReadJpegFile(FileName);
+    char message[JMSG_LENGTH_MAX] = "";
+    const unsigned char* data =
+        S->Bytes.empty() ? &none : reinterpret_cast<const unsigned char*>(S->Bytes.data());
+    const DecodeStatus status =
+        StartRows(&S->Decoder, data, static_cast<unsigned long>(S->Bytes.size()), message);
+    if (status == DecodeNoMemory) throw EOutOfMemory(message);
+    if (status != DecodeOk) throw EJPEG(std::string("JPEG error: ") + message);
+}
+
+TJpegRowReader::~TJpegRowReader() = default;
+
+int TJpegRowReader::Width() const { return static_cast<int>(S->Decoder.Info.output_width); }
+
+int TJpegRowReader::Height() const { return static_cast<int>(S->Decoder.Info.output_height); }
+
+void TJpegRowReader::ReadRows(unsigned char* const* Rows, int Count) {
+    char message[JMSG_LENGTH_MAX] = "";
+    if (ReadRowsCore(&S->Decoder, Rows, Count, message) != DecodeOk)
+        throw EJPEG(std::string("JPEG error: ") + message);
+}
+
 void LoadJpegFile(const std::string& FileName, TBitmap* Dest) {
     const std::string bytes = ReadJpegFile(FileName);
     DecodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Dest);
@@ -258,13 +384,20 @@ void LoadJpegFile(const std::string& FileName, TBitmap* Dest) {
 
 std::vector<unsigned char> EncodeJpeg(const TBitmap& Source, int Quality) {
     if (Source.Empty()) throw EJPEG("JPEG error: no picture to encode");
+    return EncodeJpegRows(Source.Width(), Source.Height(), Quality,
+                          [&Source](int Y) { return Source.ScanLine(Y); });
+}
+
+std::vector<unsigned char> EncodeJpegRows(int Width, int Height, int Quality,
+                                          const std::function<const unsigned char*(int)>& Row) {
+    if (Width <= 0 || Height <= 0) throw EJPEG("JPEG error: no picture to encode");
     unsigned char* out = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = "";
     // Quality 0 is not a quality the encoder knows; it is taken as the lowest one.
     Quality = Quality < 0 ? 0 : (Quality > 100 ? 100 : Quality);
-    if (!EncodeCore(Source.Bits(), Source.RowBytes(), Source.Width(), Source.Height(),
-                    Quality < 1 ? 1 : Quality, &out, &size, message))
+    const EncodeSource source{CallRow, const_cast<std::function<const unsigned char*(int)>*>(&Row)};
+    if (!EncodeCore(&source, Width, Height, Quality < 1 ? 1 : Quality, &out, &size, message))
         throw EJPEG(std::string("JPEG error: ") + message);
     std::vector<unsigned char> bytes;
     try {

@@ -1,6 +1,8 @@
 #pragma once
 // JPEG images on libjpeg-turbo: 24-bit RGB, baseline, with the encoder's default JFIF header.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,11 +50,34 @@ class TJPEGImage : public TObject {
     TBitmap FPicture;  // the decoded or assigned pixels
 };
 
+// A JPEG file's picture read a few rows at a time, top to bottom, as blue, green, red bytes: the same
+// pixels as LoadJpegFile, without the whole picture in memory at once.
+class TJpegRowReader {
+  public:
+    // Reads the file and its header; errors as TJPEGImage::LoadFromFile.
+    explicit TJpegRowReader(const std::string& FileName);
+    ~TJpegRowReader();
+    TJpegRowReader(const TJpegRowReader&) = delete;
+    TJpegRowReader& operator=(const TJpegRowReader&) = delete;
+    int Width() const;
+    int Height() const;
+    // Decodes the next Count rows into Rows[0 .. Count - 1], 3 x Width bytes each; throws EJPEG for damage.
+    void ReadRows(unsigned char* const* Rows, int Count);
+
+  private:
+    struct State;
+    std::unique_ptr<State> S;
+};
+
 // The JPEG file decoded straight into Dest (24-bit, the picture's size), without an intermediate copy;
 // Dest's storage is reused when large enough. Errors as TJPEGImage::LoadFromFile; after one, Dest holds no
 // usable picture.
 void LoadJpegFile(const std::string& FileName, TBitmap* Dest);
 // The bitmap encoded as TJPEGImage encodes it (quality 0 taken as 1), read straight from its rows.
 std::vector<unsigned char> EncodeJpeg(const TBitmap& Source, int Quality);
+// The same for a picture whose rows come one at a time, top to bottom: Row(y) gives row y (blue, green,
+// red), valid until the next call.
+std::vector<unsigned char> EncodeJpegRows(int Width, int Height, int Quality,
+                                          const std::function<const unsigned char*(int)>& Row);
 // EncodeJpeg written to a file as TJPEGImage::SaveToFile writes it.
 void SaveJpegFile(const TBitmap& Source, int Quality, const std::string& FileName);

@@ -82,22 +82,22 @@ constexpr double QuotientBias = 1.0 / (1 << 30);
 
 // First pass of one target row: the row-weighted sums of its source rows, byte by byte (blue, green, red
 // of every source column). Sums stay below 255 x 10^4.
-LUMORA_CLONES
-void RowSums(const ConstImageView& source, const Axis& rows, int i, uint32_t* sums) {
-    const std::size_t n = static_cast<std::size_t>(source.width) * 3;
+template <typename RowOf>
+LUMORA_CLONES void RowSums(int width, const RowOf& rowOf, const Axis& rows, int i, uint32_t* sums) {
+    const std::size_t n = static_cast<std::size_t>(width) * 3;
     const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * rows.taps;
     const int r0 = rows.first[i];
     int t = 0;
     while (t < rows.taps && w[t] == 0) ++t;
     {
-        const uint8_t* p = source.Row(r0 + t);
+        const uint8_t* p = rowOf(r0 + t);
         const uint32_t wt = w[t];
         for (std::size_t k = 0; k < n; ++k) sums[k] = wt * p[k];
     }
     for (++t; t < rows.taps; ++t) {
         const uint32_t wt = w[t];
         if (wt == 0) continue;
-        const uint8_t* p = source.Row(r0 + t);
+        const uint8_t* p = rowOf(r0 + t);
         for (std::size_t k = 0; k < n; ++k) sums[k] += wt * p[k];
     }
 }
@@ -167,7 +167,8 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
         for (int piece = next++; piece < pieces; piece = next++) {
             const int end = std::min(h, (piece + 1) * RowsPerPiece);
             for (int i = piece * RowsPerPiece; i < end; ++i) {
-                RowSums(source, rows, i, sums.data());
+                RowSums(
+                    source.width, [&source](int r) { return source.Row(r); }, rows, i, sums.data());
                 if (narrow)
                     ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
                 else
@@ -181,4 +182,27 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
+}
+
+void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target) {
+    const int w = target.width, h = target.height;
+    const Axis cols(sw, w), rows(sh, h);
+    const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= UINT32_MAX;
+    // The last rows.taps source rows, row r in slot r % taps: a target row needs rows from first[i] on,
+    // and first[i] never goes back.
+    const std::size_t rowBytes = static_cast<std::size_t>(sw) * 3;
+    std::vector<uint8_t> ring(rowBytes * static_cast<std::size_t>(rows.taps));
+    const auto slot = [&](int r) { return ring.data() + rowBytes * static_cast<std::size_t>(r % rows.taps); };
+    int read = 0;
+    std::vector<uint32_t> sums(rowBytes);
+    for (int i = 0; i < h; ++i) {
+        for (const int last = rows.first[i] + rows.taps; read < last; ++read) nextRow(slot(read));
+        RowSums(sw, slot, rows, i, sums.data());
+        if (narrow)
+            ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
+        else
+            ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
+    }
+    // Rows below the last span are read too, so that the source is read to its end.
+    for (std::vector<uint8_t> spare(rowBytes); read < sh; ++read) nextRow(spare.data());
 }

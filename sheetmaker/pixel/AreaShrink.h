@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ImageView.h"
@@ -28,3 +30,7 @@ SpanWeights AreaSpan(int index, int sourceLength, int targetLength);
 // target row by target row; with threads > 1 the target rows are shared among that many threads (the
 // caller's included). Source and target must not overlap.
 void AreaShrink(const ConstImageView& source, const ImageView& target, int threads = 1);
+
+// The same average of a sw x sh source read row by row, top to bottom: nextRow writes the next source row
+// (3 x sw bytes) where it is told, and is called sh times in all. On one thread. Throws what nextRow throws.
+void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target);

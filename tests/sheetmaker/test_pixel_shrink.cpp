@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <random>
 
@@ -174,6 +176,15 @@ TEST(PixelShrink, MatchesPlainLoopOnRandomPictures) {
         EXPECT_EQ(FastShrink(src, s.w, s.h), expected) << s.sw << "x" << s.sh << " to " << s.w << "x" << s.h;
         // Rows shared among threads give the same picture.
         EXPECT_EQ(FastShrink(src, s.w, s.h, 3), expected) << s.sw << "x" << s.sh << " on 3 threads";
+        // So does the source read row by row.
+        TestPicture streamed(s.w, s.h);
+        int next = 0;
+        AreaShrinkRows(
+            s.sw, s.sh,
+            [&](uint8_t* row) { std::memcpy(row, src.View().Row(next++), 3 * std::size_t(s.sw)); },
+            streamed.View());
+        EXPECT_EQ(next, s.sh);
+        EXPECT_EQ(streamed, expected) << s.sw << "x" << s.sh << " row by row";
     }
     // Pictures of few colours give many exact quotients, where rounding would show.
     for (const Size& s : sizes) {
