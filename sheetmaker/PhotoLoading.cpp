@@ -95,8 +95,19 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     SquarePhotoBitmap->SetTransparent(false);
     SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
     SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
-    SquarePhotoBitmap->Canvas()->FillRect(Rect(0, 0, side, side));
-    SquarePhotoBitmap->Canvas()->Draw(ox, oy, PhotoBitmap);
+    // Black where the photo does not cover it: above and below a wide photo, beside a tall one (all of it
+    // when the photo is drawn transparent).
+    TCanvas* square = SquarePhotoBitmap->Canvas();
+    if (PhotoBitmap->Transparent()) {
+        square->FillRect(Rect(0, 0, side, side));
+    } else if (ox == 0) {
+        square->FillRect(Rect(0, 0, side, oy));
+        square->FillRect(Rect(0, oy + h, side, side));
+    } else {
+        square->FillRect(Rect(0, 0, ox, side));
+        square->FillRect(Rect(ox + w, 0, side, side));
+    }
+    square->Draw(ox, oy, PhotoBitmap);
 
     if (ready) {
         Prepared.ViewReady = ready->ViewReady;

@@ -201,6 +201,65 @@ TEST(CoreCanvas, StretchDrawIsNearestNeighbour) {
     EXPECT_EQ(one.At(0, 0), clRed);
 }
 
+// A copy shares the pixels until one of the two is written; the stamp tells every possible write.
+TEST(CoreCanvas, CopiesSharePixelsUntilWrittenAndStampsFollowWrites) {
+    TBitmap a;
+    a.SetSize(5, 3);
+    a.Canvas()->SetPixel(1, 1, clRed);
+    TBitmap b;
+    b.Assign(&a);
+    const TBitmap& ca = a;
+    const TBitmap& cb = b;
+    EXPECT_EQ(ca.Bits(), cb.Bits());
+    const unsigned long long stamp = a.ChangeStamp();
+    EXPECT_EQ(ca.ScanLine(1)[3], 0);  // reading changes nothing
+    EXPECT_EQ(a.ChangeStamp(), stamp);
+    a.Canvas()->SetPixel(1, 1, clBlue);
+    EXPECT_NE(a.ChangeStamp(), stamp);
+    EXPECT_NE(ca.Bits(), cb.Bits());
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+    EXPECT_EQ(a.Canvas()->Pixels(1, 1), clBlue);
+
+    // A new size for a writer that fills every pixel: the padding stays white, as SetSize leaves it.
+    TBitmap c;
+    c.SetSizeForOverwrite(2, 2);
+    EXPECT_EQ(c.RowBytes(), 8);
+    EXPECT_EQ(c.ScanLine(1)[6], 0xFF);
+    EXPECT_EQ(c.ScanLine(1)[7], 0xFF);
+    // Resizing a shared bitmap leaves the other one as it was.
+    b.SetSizeForOverwrite(5, 3);
+    b.SetSize(5, 4);
+    EXPECT_EQ(a.Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 3), clWhite);
+
+    const unsigned long long before = b.ChangeStamp();
+    b.SwapPixels(c);
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(c.Width(), 5);
+    EXPECT_NE(b.ChangeStamp(), before);
+}
+
+TEST(CoreCanvas, StretchOneToOneCopiesRowsAndClipsAtTheSource) {
+    TBitmap src;
+    src.SetSize(4, 2);
+    src.Canvas()->SetPixel(0, 0, clRed);
+    src.Canvas()->SetPixel(3, 1, clBlue);
+    Sheet s(8, 4);
+    // Placed half off the target's left edge: columns of the source beyond it are cut.
+    s.C()->StretchDraw(TRect(-2, 1, 2, 3), &src);
+    EXPECT_EQ(s.At(1, 2), clBlue);
+    EXPECT_EQ(s.Where(clRed), (std::set<std::pair<int, int>>{}));
+    // A source rectangle reaching past the source's right edge leaves those target pixels as they were.
+    Sheet t(8, 4);
+    t.C()->Brush()->SetColor(clLime);
+    t.C()->FillRect(TRect(0, 0, 8, 4));
+    t.C()->CopyRect(TRect(0, 0, 4, 2), src.Canvas(), TRect(2, 0, 6, 2));
+    EXPECT_EQ(t.At(1, 1), clBlue);
+    EXPECT_EQ(t.At(0, 0), clWhite);
+    EXPECT_EQ(t.At(2, 0), clLime);
+    EXPECT_EQ(t.At(3, 1), clLime);
+}
+
 TEST(CoreCanvas, CopyRectCopiesAPartOfAnotherCanvas) {
     Sheet a(6, 6), b(6, 6);
     a.C()->Brush()->SetColor(clRed);

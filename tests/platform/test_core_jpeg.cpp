@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,56 @@ TEST(CoreJpeg, DecodesTheFixturePhotos) {
         EXPECT_EQ(b.Width(), p.second.first) << p.first;
         EXPECT_EQ(b.Height(), p.second.second) << p.first;
     }
+}
+
+// The paths without copies give what the image class gives: the same pixels decoded whole or row by row,
+// the same bytes encoded from a bitmap or from rows handed over one at a time.
+TEST(CoreJpeg, DirectPathsMatchTheImageClass) {
+    for (const char* name : {"astronaut.jpg", "portrait-oval-office.jpg"}) {
+        const std::string path = Fixtures + "/" + name;
+        TJPEGImage j;
+        j.LoadFromFile(path);
+        TBitmap viaClass, direct;
+        j.AssignTo(&viaClass);
+        direct.SetSize(3000, 10);  // storage of another size is reused or replaced, never shown
+        LoadJpegFile(path, &direct);
+        ASSERT_EQ(direct.Width(), viaClass.Width()) << name;
+        ASSERT_EQ(direct.Height(), viaClass.Height()) << name;
+        TJpegRowReader reader(path);
+        EXPECT_EQ(reader.Width(), viaClass.Width());
+        std::vector<unsigned char> row(3 * static_cast<size_t>(reader.Width()));
+        for (int y = 0; y < viaClass.Height(); ++y) {
+            unsigned char* rows[1] = {row.data()};
+            reader.ReadRows(rows, 1);
+            ASSERT_EQ(0, std::memcmp(direct.ScanLine(y), viaClass.ScanLine(y), row.size()))
+                << name << " row " << y;
+            ASSERT_EQ(0, std::memcmp(row.data(), viaClass.ScanLine(y), row.size())) << name << " row " << y;
+        }
+        unsigned char* rows[1] = {row.data()};
+        EXPECT_THROW(reader.ReadRows(rows, 1), EJPEG) << "past the last row";
+
+        const std::vector<unsigned char> expected = Encode(viaClass, 85);
+        EXPECT_EQ(EncodeJpeg(viaClass, 85), expected) << name;
+        EXPECT_EQ(EncodeJpegRows(viaClass.Width(), viaClass.Height(), 85,
+                                 [&viaClass](int y) { return viaClass.ScanLine(y); }),
+                  expected)
+            << name;
+    }
+    // A file cut short fails on the row reader too, at the latest on the rows it lacks.
+    const std::string dir = testing::TempDir() + "core_jpeg_rows/";
+    ForceDirectories(dir);
+    const std::string good = ReadFileBytes(Fixtures + "/portrait-oval-office.jpg");
+    WriteFileAtomic(dir + "cut.jpg", good.substr(0, good.size() / 2));
+    EXPECT_THROW(
+        {
+            TJpegRowReader reader(dir + "cut.jpg");
+            std::vector<unsigned char> row(3 * static_cast<size_t>(reader.Width()));
+            unsigned char* rows[1] = {row.data()};
+            for (int y = 0; y < reader.Height(); ++y) reader.ReadRows(rows, 1);
+        },
+        EJPEG);
+    TBitmap cut;
+    EXPECT_THROW(LoadJpegFile(dir + "cut.jpg", &cut), EJPEG);
 }
 
 TEST(CoreJpeg, BadFilesThrowAndNeverEndTheProcess) {
