@@ -1,0 +1,109 @@
+// The designer as the operator meets it: keys go to whatever widget has the focus, and the font dialog
+// and the message boxes are the toolkit's real windows, found among the top-level widgets and answered
+// by pressing their buttons.
+#include <QApplication>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include "QtBridge.h"
+#include "RealDialogs.h"
+#include "Watchdog.h"
+#include "support_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class DesignerOperatorTest : public DesignerWindowTest {
+  protected:
+    void SetUp() override {
+        DesignerWindowTest::SetUp();
+        // Nothing is scripted: every box and dialog is a real window that the test answers itself.
+        TestSeams::Reset();
+        TestSeams::UseRealDialogs();
+        Window->Show();
+        Activate();
+    }
+
+    void Activate() {
+        QWidget* w = QtAccess::Widget(Window);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // A click on the control, as the operator gives it the focus.
+    void ClickInto(TControl* Control) {
+        QWidget* w = QtAccess::Widget(Control);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, w->height() / 2));
+        QApplication::processEvents();
+    }
+
+    // Each character a key press to the widget that has the focus at that moment.
+    static void TypeKeys(const std::string& Keys) {
+        for (char c : Keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c);
+            QApplication::processEvents();
+        }
+    }
+};
+
+TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
+    testsupport::Watchdog guard(20s, "typing the slot count");
+    std::vector<std::string> boxes;
+    testsupport::DialogWatcher<QMessageBox> answer([&](QMessageBox* Box) {
+        boxes.push_back(Box->text().toStdString());
+        Box->button(QMessageBox::Ok)->click();
+    });
+    QWidget* edit5 = QtAccess::Widget(Window->Edit5);
+
+    ClickInto(Window->Edit5);
+    ASSERT_EQ(QApplication::focusWidget(), edit5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("12");
+    EXPECT_EQ(QApplication::focusWidget(), edit5);
+    EXPECT_EQ(Window->Edit5->Text(), "12");
+    EXPECT_EQ(Window->StringGrid1->RowCount(), 13);
+    EXPECT_EQ(Window->Edit13->Text(), "12");
+    for (int Row = 1; Row <= 12; ++Row)
+        for (int Col = 1; Col <= 3; ++Col)
+            EXPECT_EQ(Window->StringGrid1->Cells(Col, Row), "") << Row << "," << Col;
+
+    // The sequence of the slot count: 6 rows, 51 rows, then the box, and the table keeps 51.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("5");
+    EXPECT_EQ(Window->StringGrid1->RowCount(), 6);
+    EXPECT_EQ(Window->Edit13->Text(), "5");
+    TypeKeys("0");
+    EXPECT_EQ(Window->StringGrid1->RowCount(), 51);
+    EXPECT_EQ(Window->Edit13->Text(), "50");
+    EXPECT_TRUE(boxes.empty());
+    TypeKeys("0");
+    EXPECT_EQ(Window->Edit5->Text(), "500");
+    EXPECT_EQ(boxes, std::vector<std::string>{"枠数が多過ぎます。"});
+    EXPECT_EQ(Window->StringGrid1->RowCount(), 51);
+    EXPECT_EQ(Window->Edit13->Text(), "50");
+    for (int Row = 1; Row <= 50; ++Row)
+        for (int Col = 1; Col <= 3; ++Col)
+            EXPECT_EQ(Window->StringGrid1->Cells(Col, Row), "") << Row << "," << Col;
+
+    // A click into the table still opens the cell's editor, and what is typed there lands in that cell.
+    // The window is active again after the box, as a window manager would make it.
+    Activate();
+    auto* table = qobject_cast<QTableWidget*>(QtAccess::Widget(Window->StringGrid1));
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(2, 3)).center());
+    QApplication::processEvents();
+    TypeKeys("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->StringGrid1->Cells(3, 2), "2");
+    EXPECT_EQ(Window->Edit5->Text(), "500");
+}
+
+}  // namespace
