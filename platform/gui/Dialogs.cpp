@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QStringList>
 
 #include "QtBridge.h"
@@ -98,13 +101,29 @@ bool TFontDialog::Execute() {
     int size = 0;
     if (!SeamHooks::AnswerFontDialog(record, chosen, name, size)) {
         EnsureQtApplication();
-        QFont start = ToQFont(FFont);
+        // The dialog starts on the family the canvas would draw the font's name with (the Windows names
+        // reach the IPA fonts through the font substitutions), at the font's size in points.
+        const QString startFamily = QFontInfo(ToQFont(FFont)).family();
+        QFont start(startFamily);
         start.setPointSize(std::max(1, FFont.Size()));
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start, nullptr, QString());
-        chosen = ok;
-        if (ok) {
-            name = FromQ(f.family());
+        start.setBold(ToQFont(FFont).bold());
+        start.setItalic(ToQFont(FFont).italic());
+        QFontDialog dialog(start, nullptr);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        // The toolkit's dialog has no option for it: without fdEffects its effects group (strike-out,
+        // underline: its only check boxes) is hidden.
+        if (!FOptions.Contains(fdEffects)) {
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                auto* group = qobject_cast<QGroupBox*>(box->parentWidget());
+                if (group) group->hide();
+                box->hide();
+            }
+        }
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = true;
+            const QFont f = dialog.selectedFont();
+            // The family it started on keeps the font's own name: "ＭＳ 明朝" stays "ＭＳ 明朝".
+            name = f.family() == startFamily ? FFont.Name() : FromQ(f.family());
             size = f.pointSize() > 0 ? f.pointSize() : f.pixelSize() * 72 / 96;
         }
     }

@@ -2,11 +2,14 @@
 // and the message boxes are the toolkit's real windows, found among the top-level widgets and answered
 // by pressing their buttons.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
+#include <optional>
 
 #include "QtBridge.h"
 #include "RealDialogs.h"
@@ -104,6 +107,48 @@ TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     QApplication::processEvents();
     EXPECT_EQ(Window->StringGrid1->Cells(3, 2), "2");
     EXPECT_EQ(Window->Edit5->Text(), "500");
+}
+
+TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouched) {
+    testsupport::Watchdog guard(20s, "the font dialog");
+    // What the operator sees in the dialog's family, style and size boxes, and whether any effect shows.
+    std::vector<std::string> shown;
+    bool effects = true;
+    std::optional<QFont> change;
+    testsupport::DialogWatcher<QFontDialog> accept([&](QFontDialog* Dialog) {
+        shown.clear();
+        for (QLineEdit* box : Dialog->findChildren<QLineEdit*>()) shown.push_back(box->text().toStdString());
+        effects = false;
+        for (QCheckBox* box : Dialog->findChildren<QCheckBox*>()) effects = effects || box->isVisible();
+        if (change) Dialog->setCurrentFont(*change);
+        testsupport::ButtonInRole(Dialog, QDialogButtonBox::AcceptRole)->click();
+    });
+    // The family the preview draws "ＭＳ 明朝" with.
+    const std::string mincho = QFontInfo(QFont("ＭＳ 明朝")).family().toStdString();
+    ASSERT_EQ(mincho, "IPAMincho");
+
+    // "ＭＳ 明朝" at 5 mm, as the window starts: the dialog opens on it at 14 points, and OK without a
+    // change leaves both boxes as they were.
+    ClickInto(Window->BitBtn6);
+    ASSERT_EQ(accept.Seen(), 1);
+    ASSERT_GE(shown.size(), 3u);  // family, style, size, then the sample
+    EXPECT_EQ(shown[0], mincho);
+    EXPECT_EQ(shown[2], "14");
+    EXPECT_FALSE(effects);
+    EXPECT_EQ(Window->Edit14->Text(), "ＭＳ 明朝");
+    EXPECT_EQ(Window->Edit15->Text(), "5");
+    EXPECT_EQ(Window->Edit17->Font()->Name(), "ＭＳ 明朝");
+
+    // Another family and size chosen in the dialog come back as chosen.
+    Window->Edit15->SetText("7");
+    change = QFont("IPAGothic", 16);
+    ClickInto(Window->BitBtn6);
+    ASSERT_EQ(accept.Seen(), 2);
+    EXPECT_EQ(shown[0], mincho);
+    EXPECT_EQ(shown[2], "20");
+    EXPECT_EQ(Window->Edit14->Text(), "IPAGothic");
+    EXPECT_EQ(Window->Edit15->Text(), "5");
+    EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -34,14 +35,15 @@ class DialogWatcher {
             return;
         }
     }
+    // A dialog that is gone no longer counts: the next one may be made at the same address.
     bool Known(const D* d) const {
-        for (const D* s : seen_) {
-            if (s == d) return true;
+        for (const QPointer<D>& s : seen_) {
+            if (s && s.data() == d) return true;
         }
         return false;
     }
     std::function<void(D*)> act_;
-    std::vector<const D*> seen_;
+    std::vector<QPointer<D>> seen_;
     QTimer timer_;
 };
 
