@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "QtBridge.h"
@@ -13,14 +14,27 @@
 
 namespace {
 
-// "Text|*.a;*.b|Text|*.c" into the toolkit's filters "Text (*.a *.b)".
+QStringList PatternList(const QString& Patterns) {
+    return Patterns.split(QRegularExpression("[; ]"), Qt::SkipEmptyParts);
+}
+
+// "Text|*.a;*.b|Text|*.c" into the toolkit's filters "Text (*.a *.b)", whose bracketed end the dialog
+// reads as the patterns. A description that already ends in its own patterns ("設定ファイル (*.ini)")
+// keeps them as its bracketed end instead of showing them twice. The dialog trims its filters, so they are
+// trimmed here too, to find the chosen one among them again.
 QStringList ToQFilters(const std::string& Filter) {
     QStringList parts = ToQ(Filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns.trimmed() + ")";
+        const QString& description = parts[i];
+        const QStringList patterns = PatternList(parts[i + 1]);
+        const qsizetype open = description.lastIndexOf('(');
+        if (open >= 0 && description.endsWith(')') &&
+            PatternList(description.mid(open + 1, description.size() - open - 2)) == patterns) {
+            out << (description.left(open + 1) + patterns.join(' ') + ")").trimmed();
+        } else {
+            out << (description + " (" + patterns.join(' ') + ")").trimmed();
+        }
     }
     return out;
 }

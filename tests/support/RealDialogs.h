@@ -66,4 +66,19 @@ inline QAbstractButton* ButtonInRole(QWidget* Dialog, QDialogButtonBox::ButtonRo
     return nullptr;
 }
 
+// Presses the button as soon as it is enabled: a file dialog enables its accept button only once it has
+// read the folder and the name.
+inline void ClickWhenEnabled(QAbstractButton* Button) {
+    if (!Button) return;
+    QPointer<QAbstractButton> button(Button);
+    auto* timer = new QTimer(Button);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [button, timer] {
+        if (!button || !button->isEnabled()) return;
+        timer->stop();
+        button->click();
+    });
+    timer->start();
+}
+
 }  // namespace testsupport
