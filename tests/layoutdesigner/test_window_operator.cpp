@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
+#include <map>
 #include <optional>
 
+#include "AquaGraphiteStyle.h"
 #include "QtBridge.h"
 #include "RealDialogs.h"
 #include "Watchdog.h"
@@ -149,6 +152,64 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     EXPECT_EQ(Window->Edit14->Text(), "IPAGothic");
     EXPECT_EQ(Window->Edit15->Text(), "5");
     EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
+}
+
+// The colour of the control's picture on screen that lies farthest from its most common colour (the
+// background): its text.
+QColor Ink(TControl* Control) {
+    const QImage img = QtAccess::Widget(Control)->grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    QColor ink = background;
+    int far = -1;
+    for (const auto& [rgb, n] : counts) {
+        const QColor c(rgb);
+        const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                      std::abs(c.blue() - background.blue());
+        if (d > far) far = d, ink = c;
+    }
+    return ink;
+}
+
+void ExpectNear(const QColor& Seen, const QColor& Expected, const char* What) {
+    EXPECT_LE(std::abs(Seen.red() - Expected.red()), 40) << What << " " << Seen.name().toStdString();
+    EXPECT_LE(std::abs(Seen.green() - Expected.green()), 40) << What << " " << Seen.name().toStdString();
+    EXPECT_LE(std::abs(Seen.blue() - Expected.blue()), 40) << What << " " << Seen.name().toStdString();
+}
+
+TEST_F(DesignerOperatorTest, LabelsOfADisabledGroupAreGreyedAsTheStyleGreysThem) {
+    // The plain look greys with the desktop style's palette; the program's dark style has its own text
+    // colours for usable and disabled controls.
+    const QPalette plain = QApplication::palette();
+    const struct {
+        bool Styled;
+        QColor Usable, Disabled;
+    } looks[] = {
+        {false, plain.color(QPalette::Active, QPalette::WindowText),
+         plain.color(QPalette::Disabled, QPalette::WindowText)},
+        {true, QColor("#e8eaed"), QColor("#8a8f96")},
+    };
+    for (const auto& look : looks) {
+        if (look.Styled) {
+            TStyleManager::RegisterStyle(designer::kAquaGraphiteName, designer::AquaGraphiteStyleSheet());
+            ASSERT_TRUE(TStyleManager::TrySetStyle(designer::kAquaGraphiteName));
+        }
+        // "フォント名" in the font group, which the caption options switch.
+        ClickInto(Window->CheckBox5);
+        ASSERT_TRUE(Window->GroupBox2->Enabled());
+        ExpectNear(Ink(Window->Label10), look.Usable, look.Styled ? "styled, usable" : "plain, usable");
+        ClickInto(Window->CheckBox5);
+        ASSERT_FALSE(Window->GroupBox2->Enabled());
+        ASSERT_TRUE(Window->Label10->Enabled());
+        ExpectNear(Ink(Window->Label10), look.Disabled, look.Styled ? "styled, disabled" : "plain, disabled");
+    }
+    EXPECT_TRUE(TestSeams::SaveControlGrab(
+        Window, std::string(LUMORA_SCREENSHOT_DIR) + "/designer-font-group-disabled.png"));
+    qApp->setStyleSheet(QString());
 }
 
 }  // namespace
