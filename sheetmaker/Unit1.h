@@ -209,6 +209,9 @@ class TForm1 : public TForm {
 
     // ---- HeadLine.cpp: head-size line ----
     void SpeedButton1Click(TObject* Sender);
+    // The line overlay over the view, the crop frame hidden and detached, the work controls off but the
+    // mode's own button.
+    void ShowHeadLineMode();
     void Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
