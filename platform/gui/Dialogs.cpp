@@ -125,12 +125,16 @@ bool TFontDialog::Execute() {
         QFontDialog dialog(start, nullptr);
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         // The toolkit's dialog has no option for it: without fdEffects its effects group (strike-out,
-        // underline: its only check boxes) is hidden.
+        // underline: its only check boxes) is hidden. Its place stays, so the sample beside it keeps its
+        // height.
         if (!FOptions.Contains(fdEffects)) {
             for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-                auto* group = qobject_cast<QGroupBox*>(box->parentWidget());
-                if (group) group->hide();
-                box->hide();
+                QWidget* group = qobject_cast<QGroupBox*>(box->parentWidget());
+                if (!group) group = box;
+                QSizePolicy policy = group->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                group->setSizePolicy(policy);
+                group->hide();
             }
         }
         if (dialog.exec() == QDialog::Accepted) {
