@@ -247,6 +247,8 @@ class TForm1 : public TForm {
     int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
     // Lines of the name list beside the photo when the layout prints name-list captions; else none.
     void LoadNameList(TStringList* Lines);
+    // The name list refused (too large, no regular file) and named in a box during this press.
+    std::string NameListRefused;
     // The caption under slot I, by the layout's caption kind.
     void DrawSlotCaption(int I, const TStringList* NameList);
     // The slot photo in WorkBitmap as the photo's trimmed copy; failures pass silently.
