@@ -95,6 +95,7 @@ TEST_F(UnreadableEntries, TheFirstEntryOfADroppedFolderIsPassedOver) {
         EXPECT_EQ(Status(2), "読込不可のためスキップ: a.jpg");
         EXPECT_EQ(Status(0), "サブフォルダ数 0  全ファイル数 3   JPEGファイル数 3");
         EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+        if (c.kind == Kind::Fifo) photo_test::SaveGrab("lumora-folder-drop-fifo-first-entry-passed-over.png");
 
         // The one-person sheet of the photo that opened, every slot filled from it.
         Press();
