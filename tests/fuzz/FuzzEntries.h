@@ -92,7 +92,7 @@ inline int StringList(const uint8_t* Data, size_t Size) {
 // NameList.txt as the composition reads it (the bytes as lines) and the caption looked up for a photo.
 inline int NameList(const uint8_t* Data, size_t Size) {
     TStringList lines;
-    lines.SetText(DecodeTextFile(std::string(reinterpret_cast<const char*>(Data), Size)));
+    lines.LoadFromBytes(std::string(reinterpret_cast<const char*>(Data), Size));
     std::set<std::string> named;
     for (int i = 0; i < lines.Count(); ++i) {
         const std::vector<std::string> items = SplitCommaText(lines[i]);
