@@ -63,16 +63,20 @@ int TForm1::ComposeSheet(TObject* Sender) {
     TStringList nameList;
     LoadNameList(&nameList);
 
-    bool trimmedWritten = false;
+    bool trimmedDone = false;
+    int trimmed = 0;
     for (int i = 0; i < photoCount; ++i) {
         if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
         DrawSlotPhoto(i);
         DrawSlotCaption(i, &nameList);
-        if (!trimmedWritten && Form2->CheckBox10->Checked()) {
-            WriteTrimmedCopy();
-            trimmedWritten = true;
+        if (!trimmedDone && Form2->CheckBox10->Checked()) {
+            trimmed = WriteTrimmedCopy();
+            trimmedDone = true;
         }
     }
+    // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
+    // cursor kept, and the next press does the whole step again.
+    if (trimmed != 0) return -4;
     // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
     // question: an enlargement was asked about above, and other refusals still give a usable sheet.
     return FinishSheet(Sender);
