@@ -160,7 +160,9 @@ TEST_F(OperatorWindow, WindowResizeKeepsTheHeadSizeLineMode) {
     ASSERT_EQ(Form1->Width(), 1300);
     ASSERT_EQ(Form1->ViewSide, 768);
     for (TControl* c : WorkControls()) {
-        if (c != Form1->SpeedButton1) EXPECT_FALSE(c->Enabled()) << c->Name();
+        if (c != Form1->SpeedButton1) {
+            EXPECT_FALSE(c->Enabled()) << c->Name();
+        }
     }
     EXPECT_TRUE(Form1->SpeedButton1->Enabled());
     EXPECT_TRUE(Form1->SpeedButton1->Down());
