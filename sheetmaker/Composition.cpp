@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "BatchFlow.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "SheetGeometry.h"
@@ -48,9 +49,13 @@ int TForm1::ComposeSheet(TObject* Sender) {
     const int paperWidth = paper.width;
     const int paperHeight = paper.height;
 
-    // The crop must cover the largest slot of the whole layout, not only this person's slots.
+    // The crop must cover the largest slot of the whole layout, not only this person's slots. A crop short
+    // of it only by the view's rounding (the program's own frame of the slot's size) counts as covering it.
     const SlotLimits largest = ComputeSlotLimitsOf(LayoutInfo, photoCount);
-    if (PhotoBitmap->Width() < largest.MaxSlotWidth || PhotoBitmap->Height() < largest.MaxSlotHeight) {
+    const int square = SquarePhotoBitmap->Width();
+    const int fullWidth = batch::FullSizeCropLength(largest.MaxSlotWidth, ViewSide, PhotoLongSide, square);
+    const int fullHeight = batch::FullSizeCropLength(largest.MaxSlotHeight, ViewSide, PhotoLongSide, square);
+    if (PhotoBitmap->Width() < fullWidth || PhotoBitmap->Height() < fullHeight) {
         if (BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked()) return -1;
         if (Application->MessageBox(kTooSmallQuestion, MessageTitle, MB_YESNO) == IDYES) return -1;
     }
@@ -60,17 +65,21 @@ int TForm1::ComposeSheet(TObject* Sender) {
     TStringList nameList;
     LoadNameList(&nameList);
 
-    bool trimmedWritten = false;
+    bool trimmedDone = false;
+    int trimmed = 0;
     SlotPhoto last;
     for (int i = 0; i < photoCount; ++i) {
         if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
         DrawSlotPhoto(i, last);
         DrawSlotCaption(i, &nameList);
-        if (!trimmedWritten && Form2->CheckBox10->Checked()) {
-            WriteTrimmedCopy();
-            trimmedWritten = true;
+        if (!trimmedDone && Form2->CheckBox10->Checked()) {
+            trimmed = WriteTrimmedCopy();
+            trimmedDone = true;
         }
     }
+    // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
+    // cursor kept, and the next press does the whole step again.
+    if (trimmed != 0) return -4;
     // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
     // question: an enlargement was asked about above, and other refusals still give a usable sheet.
     return FinishSheet(Sender);

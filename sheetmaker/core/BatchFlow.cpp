@@ -1,9 +1,12 @@
 #include "BatchFlow.h"
 
+#include <algorithm>
+
 #include "LayoutPaths.h"
 #include "SheetNames.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "ViewGeometry.h"
 
 namespace batch {
 
@@ -61,9 +64,19 @@ std::string OnePersonSheetPath(const std::string& SheetFolder, const std::string
 }
 
 int FirstEntryWithoutSheet(const TStrings& Entries, int Index, const std::string& SheetFolder,
-                           const PathTest& Exists) {
-    while (Index < Entries.Count() && Exists(OnePersonSheetPath(SheetFolder, Entries[Index]))) ++Index;
+                           const PathTest& Exists, const PathPairTest& SameFile) {
+    while (Index < Entries.Count()) {
+        const std::string sheet = OnePersonSheetPath(SheetFolder, Entries[Index]);
+        if (!Exists(sheet) || (SameFile && SameFile(sheet, Entries[Index]))) break;
+        ++Index;
+    }
     return Index;
+}
+
+const char* const kUnreadableEntryKind = "  画像読込エラー(スキップ):  ";
+
+std::string UnreadableEntryStatus(const std::string& Entry) {
+    return "読込不可のためスキップ: " + ExtractFileName(Entry);
 }
 
 int ViewToSquare(int Value, int Square, int View) {
@@ -83,6 +96,11 @@ CropSource MapCropFrame(int Left, int Top, int Width, int Height, int View, int 
     c.Right = c.X + c.W > SquareWidth ? SquareWidth : c.X + c.W;
     c.Bottom = c.Y + c.H > SquareHeight ? SquareHeight : c.Y + c.H;
     return c;
+}
+
+int FullSizeCropLength(int Slot, int ViewSide, int LongSide, int Square) {
+    if (ViewSide <= 0 || LongSide <= 0 || Square <= 0) return Slot;
+    return std::min(Slot, ViewToSquare(view::ToView(Slot, ViewSide, LongSide), Square, ViewSide));
 }
 
 int NextSlotCursor(int Cursor, int PhotosPerPerson, int PhotoCount) {

@@ -50,6 +50,9 @@ Frame FrameForLine(int X0, int Y0, int X, int Y, const FrameSetup& Setup) {
     const int centre = X0 + (X - X0) / 2;
     f.Left = centre - w / 2 - Setup.ScrollX;
     f.Top -= Setup.ScrollY;
+    // The crop starts at row and column 0 at the most, so the frame does too: it shows what the sheet gets.
+    if (f.Left < 0) f.Left = 0;
+    if (f.Top < 0) f.Top = 0;
     f.Width = w;
     f.Height = h;
     return f;

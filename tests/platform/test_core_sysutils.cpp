@@ -1,12 +1,20 @@
 // Numbers as text, dates, paths and safe file replacement.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Graphics.h"
+#include "IniFiles.h"
+#include "Jpeg.h"
+#include "SpecialFiles.h"
+#include "StringList.h"
 #include "SysUtils.h"
 #include "Watchdog.h"
 
@@ -148,18 +156,156 @@ TEST(CoreSysUtils, FilesAndFolders) {
 TEST(CoreSysUtils, OnlyRegularFilesAreRead) {
     const std::string dir = testing::TempDir() + "core_sys_special/";
     ForceDirectories(dir);
-    const std::string fifo = dir + "x.jpg", loop = dir + "loop.jpg", zero = dir + "zero.jpg";
-    unlink(fifo.c_str());
-    unlink(loop.c_str());
-    unlink(zero.c_str());
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    ForceDirectories(dir + "folder.jpg");
-    for (const std::string& path : {fifo, loop, zero, dir + "folder.jpg"}) {
-        testsupport::Watchdog watchdog(std::chrono::seconds(5), "reading " + path);
-        EXPECT_THROW(ReadFileBytes(path), EFOpenError) << path;
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        const std::string path = dir + "x.jpg";
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), std::string("reading a ") + kind.What);
+        EXPECT_THROW(ReadFileBytes(path), EFOpenError) << kind.What;
+        // What opens (all but the loop) is told apart from a file that cannot be opened.
+        if (kind.Kind != testsupport::SpecialKind::LinkLoop) {
+            EXPECT_THROW(ReadFileBytes(path), EFileNotRegular) << kind.What;
+        }
+        EXPECT_EQ(FileOpen(path, fmOpenReadWrite), -1) << kind.What;
     }
+}
+
+TEST(CoreSysUtils, ReadingStopsAtItsLimit) {
+    const std::string dir = testing::TempDir() + "core_sys_limit/";
+    ForceDirectories(dir);
+    WriteFileAtomic(dir + "ten", std::string("0123456789"));
+    EXPECT_EQ(ReadFileBytes(dir + "ten", 10), "0123456789");
+    try {
+        ReadFileBytes(dir + "ten", 9);
+        ADD_FAILURE() << "read over its limit";
+    } catch (const EFileTooLarge& e) {
+        EXPECT_EQ(e.Size(), 10);
+        EXPECT_EQ(e.Limit(), 9);
+    }
+    // A file of 4 GiB (sparse) is refused by its size, before a byte is read.
+    const std::string huge = dir + "huge";
+    WriteFileAtomic(huge, std::string("x"));
+    ASSERT_EQ(truncate(huge.c_str(), 4LL << 30), 0);
+    testsupport::Watchdog watchdog(std::chrono::seconds(5), "refusing a 4 GiB file");
+    EXPECT_THROW(ReadFileBytes(huge, 1 << 20), EFileTooLarge);
+    DeleteFile(huge);
+}
+
+// Under a file-size limit every writer fails as on a full disk: the program is not killed (SIGXFSZ), the
+// earlier file stays whole and no temporary file is left behind.
+TEST(CoreSysUtils, WritesOverTheFileSizeLimitFailLikeAFullDisk) {
+    const std::string dir = testing::TempDir() + "core_sys_fsize/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    const std::string big(64 * 1024, 'x');
+    TBitmap picture;
+    picture.SetSize(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 768; ++x) picture.ScanLine(y)[x] = static_cast<unsigned char>(x * 7 + y * 13);
+    // Each writer raises its error when the write fails, as the programs see it.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    } writers[] = {
+        {"replacing a file", [&](const std::string& path) { WriteFileAtomic(path, big); }},
+        {"saving a JPEG",
+         [&](const std::string& path) {
+             TJPEGImage jpeg;
+             jpeg.Assign(&picture);
+             jpeg.SetCompressionQuality(100);
+             jpeg.SaveToFile(path);
+         }},
+        {"saving a text list (a layout)",
+         [&](const std::string& path) {
+             TStringList lines;
+             for (int i = 0; i < 4000; ++i) lines.Add("[Layout" + std::to_string(i) + "]");
+             lines.SaveToFile(path);
+         }},
+        {"writing a profile key",
+         [&](const std::string& path) { TIniFile(path).WriteString("Paper", "text", big); }},
+        {"appending",
+         [&](const std::string& path) {
+             if (!AppendToFile(path, big)) throw EWriteError("append failed");
+         }},
+    };
+    for (const auto& writer : writers) {
+        const std::string path = dir + "target";
+        const std::string earlier = "[Paper]\r\nearlier\r\n";
+        WriteFileAtomic(path, earlier);
+        const testsupport::ChildResult child = testsupport::RunInChild(
+            [&] {
+                try {
+                    writer.write(path);
+                } catch (const Exception&) {
+                    return 0;
+                }
+                return 1;
+            },
+            std::chrono::seconds(20), 4096);
+        EXPECT_FALSE(child.TimedOut) << writer.what;
+        EXPECT_EQ(child.Signal, 0) << writer.what << ": killed by signal " << child.Signal;
+        EXPECT_EQ(child.ExitCode, 0) << writer.what << ": a write over the limit was reported as done";
+        const std::string kept = ReadFileBytes(path);
+        EXPECT_EQ(kept.substr(0, earlier.size()), earlier) << writer.what;
+        EXPECT_LE(kept.size(), 4096u) << writer.what;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string(), "target") << writer.what << " left a file behind";
+    }
+}
+
+// An append cut short by a full disk or a file-size limit is taken back whole; a FIFO in the file's
+// place is refused at once.
+TEST(CoreSysUtils, AppendsAreWholeOrNothing) {
+    const std::string dir = testing::TempDir() + "core_sys_append/";
+    ForceDirectories(dir);
+    const std::string log = dir + "log.txt", fifo = dir + "fifo.txt";
+    const std::string earlier(4096 - 20, 'x');
+    WriteFileAtomic(log, earlier);
+    const std::string line = std::string(60, '-') + "\n";
+
+    // The child may write no file past 4 KiB: 20 bytes of the line would fit.
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            return AppendToFile(log, line) ? 1 : 0;
+        },
+        std::chrono::seconds(10), 4096);
+    EXPECT_FALSE(child.TimedOut);
+    EXPECT_EQ(child.ExitCode, 0);
+    // Compared as truth values: a 4 KiB text in a failure message says nothing.
+    EXPECT_EQ(FileSizeOf(log), static_cast<long long>(earlier.size()));
+    EXPECT_TRUE(ReadFileBytes(log) == earlier);
+    EXPECT_TRUE(AppendToFile(log, line));
+    EXPECT_TRUE(ReadFileBytes(log) == earlier + line);
+
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    testsupport::Watchdog watchdog(std::chrono::seconds(5), "appending to a FIFO");
+    EXPECT_FALSE(AppendToFile(fifo, line));
+    EXPECT_FALSE(AppendToFile(dir, line));
+}
+
+TEST(CoreSysUtils, SameFileComparesTheFilesNotTheNames) {
+    const std::string dir = testing::TempDir() + "core_sys_same/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir + "sub");
+    WriteFileAtomic(dir + "a.jpg", std::string("a"));
+    WriteFileAtomic(dir + "b.jpg", std::string("a"));
+    ASSERT_EQ(symlink(dir.c_str(), (dir + "sub/up").c_str()), 0);
+    ASSERT_EQ(link((dir + "a.jpg").c_str(), (dir + "hard.jpg").c_str()), 0);
+    const std::string cwd = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir + "sub"));
+    const struct {
+        std::string other;
+        bool same;
+    } cases[] = {
+        {dir + "a.jpg", true},  {dir + "./a.jpg", true},   {dir + "sub/../a.jpg", true},
+        {"../a.jpg", true},     {"up/a.jpg", true},        {dir + "hard.jpg", true},
+        {dir + "b.jpg", false}, {dir + "none.jpg", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameFile(dir + "a.jpg", c.other), c.same) << c.other;
+    EXPECT_EQ(ExpandFileName("../a.jpg"), dir + "sub/../a.jpg");
+    EXPECT_EQ(ExpandFileName("/x/y.jpg"), "/x/y.jpg");
+    ASSERT_TRUE(SetCurrentDir(cwd));
 }
 
 TEST(CoreSysUtils, FormatTakesOutsideTextOnlyAsAnArgument) {

@@ -58,6 +58,8 @@ TEST(HeadLineFrame, HeadFillsTheSlotBetweenItsMargins) {
         {"short line", 200, 100, 200, 130, 162, 95, 76, 100},
         // No movement: the minimum frame with its top at the press point.
         {"no movement", 200, 100, 200, 100, 162, 100, 76, 100},
+        // From the view's top-left corner: left 10 - 118 and top 4 - 36 start on column and row 0.
+        {"top-left corner", 10, 4, 10, 204, 0, 0, 236, 310},
     };
     for (const Case& c : cases) {
         const headline::Frame f = headline::FrameForLine(c.x0, c.y0, c.x, c.y, BuiltIn());
