@@ -384,17 +384,19 @@ int TForm1::DetectFace(TObject* Sender) {
         face.Assign(WorkBitmap);
         std::vector<unsigned char> faceJpeg;
         const int quality = Form2->TrackBar4->Position();
+        bool cut = false;
         std::thread encode([&] {
-            CutPiece(face, *SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
             try {
+                CutPiece(face, *SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
+                cut = true;
                 faceJpeg = EncodeJpeg(face, quality);
-            } catch (const std::exception&) {
+            } catch (...) {
                 faceJpeg.clear();
             }
         });
         Sleep(50);
         encode.join();
-        WorkBitmap->SwapPixels(face);
+        if (cut) WorkBitmap->SwapPixels(face);
         const std::string base = OutputBase(*this);
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {

@@ -98,7 +98,13 @@ void PhotoPrefetch::Start(const std::string& NewPath, const Settings& S) {
     Prepared = std::make_unique<Result>();
     Prepared->Made = S;
     Ok = false;
-    Worker = std::thread([this] { Ok = Prepare(Path, Made, *Prepared); });
+    Worker = std::thread([this] {
+        try {
+            Ok = Prepare(Path, Made, *Prepared);
+        } catch (...) {
+            Ok = false;
+        }
+    });
 }
 
 void PhotoPrefetch::Cancel() {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 int ShrinkRefusal(int sw, int sh, int w, int h) {
@@ -162,18 +164,27 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
     const std::size_t sumCount = static_cast<std::size_t>(source.width) * 3;
     std::atomic<int> next{0};
     const int pieces = (h + RowsPerPiece - 1) / RowsPerPiece;
+    // A helper's failure (no memory for its sums) is the call's, raised on the caller's thread.
+    std::exception_ptr failure;
+    std::mutex failureLock;
     const auto work = [&] {
-        std::vector<uint32_t> sums(sumCount);
-        for (int piece = next++; piece < pieces; piece = next++) {
-            const int end = std::min(h, (piece + 1) * RowsPerPiece);
-            for (int i = piece * RowsPerPiece; i < end; ++i) {
-                RowSums(
-                    source.width, [&source](int r) { return source.Row(r); }, rows, i, sums.data());
-                if (narrow)
-                    ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
-                else
-                    ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
+        try {
+            std::vector<uint32_t> sums(sumCount);
+            for (int piece = next++; piece < pieces; piece = next++) {
+                const int end = std::min(h, (piece + 1) * RowsPerPiece);
+                for (int i = piece * RowsPerPiece; i < end; ++i) {
+                    RowSums(
+                        source.width, [&source](int r) { return source.Row(r); }, rows, i, sums.data());
+                    if (narrow)
+                        ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
+                    else
+                        ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
+                }
             }
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = pieces;
         }
     };
     // Each helper needs enough rows to be worth starting.
@@ -182,6 +193,7 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target) {
