@@ -25,7 +25,8 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == FWidth && AHeight == FHeight) return;
-    if (AWidth > 65535 || AHeight > 65535 || static_cast<long long>(AWidth) * AHeight > 2 * BmpMaxPixels)
+    if (AWidth > MaxBitmapSide || AHeight > MaxBitmapSide ||
+        static_cast<long long>(AWidth) * AHeight > MaxBitmapPixels)
         throw EOutOfResources("Out of system resources");
     const int rowBytes = RowBytesFor(AWidth);
     std::vector<unsigned char> pixels;

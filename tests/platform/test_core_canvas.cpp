@@ -182,6 +182,30 @@ TEST(CoreCanvas, ClippedLinesDrawThePixelsOfTheWholeLine) {
     }
 }
 
+// Font heights as far as an int reaches are held at the largest the font engine measures truly.
+TEST(CoreCanvas, ExtremeFontHeightsAreHeldAtTheLargest) {
+    testsupport::Watchdog watchdog(std::chrono::seconds(20), "extreme font heights");
+    Sheet s(40, 20);
+    s.C()->Font()->SetName("Tahoma");
+    s.C()->Font()->SetHeight(-MaxFontHeight);
+    const TPoint largest = s.C()->TextExtent("Ab");
+    EXPECT_GT(largest.Y, MaxFontHeight);  // an em of that many pixels, and the descent below it
+    for (int height : {INT_MIN, -MaxFontHeight - 1}) {
+        s.C()->Font()->SetHeight(height);
+        EXPECT_EQ(s.C()->TextExtent("Ab"), largest) << height;
+    }
+    for (int height : {INT_MAX, MaxFontHeight}) {
+        s.C()->Font()->SetHeight(height);
+        const TPoint cell = s.C()->TextExtent("Ab");
+        EXPECT_LE(cell.Y, MaxFontHeight) << height;
+        EXPECT_GT(cell.Y, MaxFontHeight * 9 / 10) << height;
+    }
+    // Drawn over the small bitmap, clipped to it.
+    RECT r(-3000, -3000, 10000, 10000);
+    s.C()->Brush()->SetStyle(bsClear);
+    DrawTextA(s.C()->Handle(), "Ab", -1, &r, DT_LEFT | DT_TOP);
+}
+
 TEST(CoreCanvas, FillRectAndFrameRectCoverHalfOpenRectangle) {
     Sheet s(12, 10);
     s.C()->Brush()->SetColor(clBlue);

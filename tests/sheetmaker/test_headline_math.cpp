@@ -92,3 +92,29 @@ TEST(HeadLineFrame, ScrollPositionsAndUnusableSlots) {
     EXPECT_EQ(300, f.Height);
     EXPECT_EQ(76, f.Width);
 }
+
+// Slots as tall as a layout may make them, over a sliver between the margins: the frame is exact while it
+// fits the frame's reach, and held there beyond it (its bitmap then cannot be made, which says so).
+TEST(HeadLineFrame, TallestSlotsGiveExactOrHeldFrames) {
+    struct Case {
+        const char* what;
+        int hny, bny, y;
+        int left, top, width, height;
+    } cases[] = {
+        // H = 600 x 65535 / 2, top = 100 - 65533 x H / 65535.
+        {"exact", 65533, 0, 700, 200 - 9830250, -19659800, 19660500, 19660500},
+        {"held", 65534, 0, 100100, 200 - 268435456, 100 - 536862719, 536870912, 536870912},
+    };
+    for (const Case& c : cases) {
+        headline::FrameSetup s = BuiltIn();
+        s.SlotHeight = 65535;
+        s.Hny = c.hny;
+        s.Bny = c.bny;
+        s.AspectWidth = s.AspectHeight = 65535;
+        const headline::Frame f = headline::FrameForLine(200, 100, 200, c.y, s);
+        EXPECT_EQ(c.left, f.Left) << c.what;
+        EXPECT_EQ(c.top, f.Top) << c.what;
+        EXPECT_EQ(c.width, f.Width) << c.what;
+        EXPECT_EQ(c.height, f.Height) << c.what;
+    }
+}

@@ -92,9 +92,14 @@ TEST(SheetSlots, WhichSlotsAPersonFills) {
         std::set<int> slots;
         bool starts, full;
     } const cases[] = {
-        {5, 2, 0, {0, 1}, true, false}, {5, 2, 2, {2, 3}, false, false},
-        {5, 2, 4, {4}, false, true},    {4, 4, 0, {0, 1, 2, 3}, true, true},
-        {4, 1, 3, {3}, false, true},    {4, 6, 0, {0, 1, 2, 3}, true, true},
+        {5, 2, 0, {0, 1}, true, false},
+        {5, 2, 2, {2, 3}, false, false},
+        {5, 2, 4, {4}, false, true},
+        {4, 4, 0, {0, 1, 2, 3}, true, true},
+        {4, 1, 3, {3}, false, true},
+        {4, 6, 0, {0, 1, 2, 3}, true, true},
+        // A layout read while the cursor stood on slot 3 may give a person any count.
+        {5, 2147483647, 3, {3, 4}, false, true},
     };
     for (const Case& c : cases) {
         std::set<int> filled;
