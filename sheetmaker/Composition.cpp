@@ -42,9 +42,6 @@ void SetBlackPen(TCanvas* Canvas, TPenStyle Style) {
 int TForm1::ComposeSheet(TObject* Sender) {
     const PAPAER_INFO& paper = PaperInfo[0];
     const int photoCount = sheet::SlotsInForce(paper.photo_ct);
-    const int perPerson = paper.photo_ct_per_person;
-    const int paperWidth = paper.width;
-    const int paperHeight = paper.height;
 
     // The crop must cover the largest slot of the whole layout, not only this person's slots.
     const SlotLimits largest = ComputeSlotLimitsOf(LayoutInfo, photoCount);
@@ -53,7 +50,20 @@ int TForm1::ComposeSheet(TObject* Sender) {
         if (Application->MessageBox(kTooSmallQuestion, MessageTitle, MB_YESNO) == IDYES) return -1;
     }
 
-    if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct)) StartNewSheet(paperWidth, paperHeight);
+    // The sheet and the slot photos are bitmaps of the layout's sizes: one that cannot be made stops the
+    // composition, and the slot cursor stays for another press.
+    if (!MakingBitmaps([this] { DrawPersonOnSheet(); })) return -5;
+    // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
+    // question: an enlargement was asked about above, and other refusals still give a usable sheet.
+    return FinishSheet(Sender);
+}
+
+void TForm1::DrawPersonOnSheet() {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    const int photoCount = sheet::SlotsInForce(paper.photo_ct);
+    const int perPerson = paper.photo_ct_per_person;
+    if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct))
+        StartNewSheet(paper.width, paper.height);
 
     TStringList nameList;
     LoadNameList(&nameList);
@@ -68,9 +78,6 @@ int TForm1::ComposeSheet(TObject* Sender) {
             trimmedWritten = true;
         }
     }
-    // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
-    // question: an enlargement was asked about above, and other refusals still give a usable sheet.
-    return FinishSheet(Sender);
 }
 
 void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {

@@ -107,7 +107,8 @@ int TForm1::FinishSheet(TObject* Sender) {
         WriteJfifDensity(path, paper.dpi);
     }
 
-    ShowSheetPreview();
+    // A preview that cannot be made says so; the sheet is composed and saved all the same.
+    MakingBitmaps([this] { ShowSheetPreview(); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);

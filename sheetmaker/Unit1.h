@@ -2,6 +2,7 @@
 // The main window of Lumora. Its members are defined across the files named in the groups below, one
 // file per concern; every file works on the state declared here.
 
+#include <functional>
 #include <string>
 
 #include "Controls.h"
@@ -29,6 +30,10 @@ class TStrings;
 // Title of the out-of-memory box and its text.
 extern const char* const kOutOfMemoryTitle;
 extern const char* const kOutOfMemoryText;
+
+// Runs Body, which makes bitmaps of sizes the layout gives. A bitmap that cannot be made (too large for
+// the platform, or no memory for it) ends Body with the out-of-memory box, and the result is false.
+bool MakingBitmaps(const std::function<void()>& Body);
 
 class TForm1 : public TForm {
   public:
@@ -238,6 +243,9 @@ class TForm1 : public TForm {
 
     // ---- Composition.cpp ----
     int ComposeSheet(TObject* Sender);
+    // This person's crop into the slots, starting the sheet when it is due (throws when a bitmap cannot
+    // be made).
+    void DrawPersonOnSheet();
     // Paper, background, crop marks and scale of a sheet that starts now.
     void StartNewSheet(int PaperWidth, int PaperHeight);
     // The crop at slot size, sharpened and turned as set, drawn into slot I of the sheet.

@@ -1,5 +1,9 @@
 #include "SheetGeometry.h"
 
+#include <algorithm>
+
+#include "Graphics.h"
+
 namespace sheet {
 
 MarkLengths MarkLengthsAt(int dpi) {
@@ -80,7 +84,9 @@ void CaptionPoint(const LAYOUT_INFO& slot, int fontSize, int& x, int& y) {
 
 int PreviewWidth(int sheetWidth, int sheetHeight, int previewHeight) {
     if (sheetHeight <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(sheetWidth) * previewHeight / sheetHeight);
+    // A sheet more than 92 times as wide as high would need a preview wider than any bitmap.
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(sheetWidth) * previewHeight / sheetHeight, MaxBitmapSide));
 }
 
 }  // namespace sheet

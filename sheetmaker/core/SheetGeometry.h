@@ -43,7 +43,8 @@ std::vector<Stroke> ScaleStrokes(int dpi, int paperWidth, int paperHeight);
 // Where the caption of a slot is centred: below the outer frame by the font height, never negative.
 void CaptionPoint(const LAYOUT_INFO& slot, int fontSize, int& x, int& y);
 
-// Preview width for a preview of height previewHeight; 0 when the sheet has no height.
+// Preview width for a preview of height previewHeight; 0 when the sheet has no height, at most the widest
+// bitmap.
 int PreviewWidth(int sheetWidth, int sheetHeight, int previewHeight);
 
 }  // namespace sheet

@@ -131,6 +131,7 @@ TEST(SheetPreview, WidthAtThePreviewHeight) {
     EXPECT_EQ(sheet::PreviewWidth(1051, 1500, 712), 498);
     EXPECT_EQ(sheet::PreviewWidth(7000, 9800, 712), 508);
     EXPECT_EQ(sheet::PreviewWidth(100, 0, 712), 0);
+    EXPECT_EQ(sheet::PreviewWidth(65535, 1, 712), 65535);
 }
 
 TEST(SheetNames, FoldersAndIndexNames) {
