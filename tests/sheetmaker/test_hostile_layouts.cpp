@@ -1,6 +1,7 @@
 // Hand-made layouts at and beyond the edges of what the program can hold, through the window: each is
-// picked in the layout chooser and then either refused with the reason that names its field, or taken and
-// composed by "シート作成" within a second. A hang aborts the test program instead of blocking the suite.
+// picked in the layout chooser and either refused with the reason that names its field or taken, and
+// "シート作成" then composes the layout in force within a second. A hang aborts the test program instead
+// of blocking the suite.
 
 #include <chrono>
 #include <filesystem>
@@ -131,15 +132,19 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
         SCOPED_TRACE(r.name);
         testsupport::Watchdog watchdog(std::chrono::seconds(30 * kSlowdown), r.name);
         const std::string path = Folder() + r.name + ".ini";
+        const int widthBefore = Form1->PaperInfo[0].width, centreBefore = Form1->LayoutInfo[0].cx;
         const std::vector<MessageBoxRecord> boxes = Choose(r.name);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "レイアウトファイル");
-        if (!r.reason.empty()) {
+        if (r.reason.empty()) {
+            ASSERT_EQ(boxes[0].Text, path + "を正常に読込みました。");
+        } else {
             EXPECT_EQ(boxes[0].Text, path + "が正常に読込めませんでした。\n" + r.reason);
-            continue;
+            EXPECT_EQ(Form1->PaperInfo[0].width, widthBefore);
+            EXPECT_EQ(Form1->LayoutInfo[0].cx, centreBefore);
         }
-        ASSERT_EQ(boxes[0].Text, path + "を正常に読込みました。");
 
+        // The layout in force, taken or kept, composes at once.
         const PAPAER_INFO& paper = Form1->PaperInfo[0];
         const int expectedCursor =
             batch::NextSlotCursor(Form1->SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
@@ -147,7 +152,7 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
         const auto start = std::chrono::steady_clock::now();
         Form1->BitBtn3->Click();
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::seconds(kSlowdown));
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000 * kSlowdown);
 
         EXPECT_EQ(Form1->SlotCursor, expectedCursor);
         EXPECT_FALSE(Form1->Busy);
