@@ -170,6 +170,20 @@ class LineWalk {
     // The steps [First, Last) whose point lies in [XLo, XHi] x [YLo, YHi]; empty when First >= Last.
     void VisibleSteps(long long XLo, long long XHi, long long YLo, long long YHi, long long& First,
                       long long& Last) const {
+        const long long x1 = x0_ + sx_ * dx_, y1 = y0_ + sy_ * dy_;
+        // The path runs between its ends: with both ends inside, all of it is; with both beyond one edge,
+        // none of it.
+        if (std::min(x0_, x1) >= XLo && std::max(x0_, x1) <= XHi && std::min(y0_, y1) >= YLo &&
+            std::max(y0_, y1) <= YHi) {
+            First = 0;
+            Last = Steps();
+            return;
+        }
+        if (std::max(x0_, x1) < XLo || std::min(x0_, x1) > XHi || std::max(y0_, y1) < YLo ||
+            std::min(y0_, y1) > YHi) {
+            First = Last = 0;
+            return;
+        }
         long long xa, xb, ya, yb;
         Range(
             x0_, sx_, XLo, XHi, [this](long long k) { return ColumnsAfter(k); }, xa, xb);
