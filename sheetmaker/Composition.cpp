@@ -52,13 +52,17 @@ int TForm1::ComposeSheet(TObject* Sender) {
 
     // The sheet and the slot photos are bitmaps of the layout's sizes: one that cannot be made stops the
     // composition, and the slot cursor stays for another press.
-    if (!MakingBitmaps([this] { DrawPersonOnSheet(); })) return -5;
+    int trimmed = 0;
+    if (!MakingBitmaps([&] { trimmed = DrawPersonOnSheet(); })) return -5;
+    // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
+    // cursor kept, and the next press does the whole step again.
+    if (trimmed != 0) return -4;
     // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
     // question: an enlargement was asked about above, and other refusals still give a usable sheet.
     return FinishSheet(Sender);
 }
 
-void TForm1::DrawPersonOnSheet() {
+int TForm1::DrawPersonOnSheet() {
     const PAPAER_INFO& paper = PaperInfo[0];
     const int photoCount = sheet::SlotsInForce(paper.photo_ct);
     const int perPerson = paper.photo_ct_per_person;
@@ -68,16 +72,18 @@ void TForm1::DrawPersonOnSheet() {
     TStringList nameList;
     LoadNameList(&nameList);
 
-    bool trimmedWritten = false;
+    bool trimmedDone = false;
+    int trimmed = 0;
     for (int i = 0; i < photoCount; ++i) {
         if (!sheet::IsSlotOfPerson(i, SlotCursor, perPerson, paper.photo_ct)) continue;
         DrawSlotPhoto(i);
         DrawSlotCaption(i, &nameList);
-        if (!trimmedWritten && Form2->CheckBox10->Checked()) {
-            WriteTrimmedCopy();
-            trimmedWritten = true;
+        if (!trimmedDone && Form2->CheckBox10->Checked()) {
+            trimmed = WriteTrimmedCopy();
+            trimmedDone = true;
         }
     }
+    return trimmed;
 }
 
 void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {

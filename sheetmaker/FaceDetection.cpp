@@ -145,17 +145,20 @@ int TForm1::DetectFaceWithRetry(TObject* Sender) {
     return 0;
 }
 
+std::string TForm1::ErrorLogPath() { return OutputBase(*this) + kErrorLog; }
+
 int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
-    const std::string path = OutputBase(*this) + kErrorLog;
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : (slash == 0 ? "/" : path.substr(0, slash));
-    if (!SetCurrentDir(folder)) {
-        // The recognition has said what failed; a log that cannot be written stays silent.
-        if (!ForceDirectories(folder)) return -2;
-        if (!SetCurrentDir(folder)) return -3;
+    // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
+    const std::string path = ExpandFileName(ErrorLogPath());
+    // The log is where failures are kept for later; one that cannot be written is said at once.
+    const int entered = EnterOutputFolder(ExtractFileDir(path));
+    if (entered != 0) return entered;
+    // A line is written whole or not at all, so a full disk never leaves half a line behind.
+    if (!AppendToFile(path, Text + "\n")) {
+        Application->MessageBox(Format("エラーログの書き込みに失敗しました。\n%s", path.c_str()),
+                                MessageTitle, MB_OK);
+        return -4;
     }
-    AppendToFile(path, Text + "\n");
     return 0;
 }
 

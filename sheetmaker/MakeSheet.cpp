@@ -18,12 +18,6 @@
 #include "Unit3.h"
 #include "WinApi.h"
 
-namespace {
-
-const char* const kErrorLogName = "自動認識エラーログ.txt";
-
-}  // namespace
-
 void TForm1::BitBtn3Click(TObject* Sender) {
     if (Busy) return;
     Busy = true;
@@ -40,9 +34,7 @@ void TForm1::BitBtn3Click(TObject* Sender) {
 }
 
 void TForm1::MakeSheetPress(TObject* Sender) {
-    const std::string outputBase = Edit3->Text().empty() ? PhotoFolder : Edit3->Text();
-    if (FileExists(outputBase + kErrorLogName))
-        AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
+    if (FileExists(ErrorLogPath())) AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
 
     LoadBackgroundPicture();
 
@@ -100,6 +92,19 @@ void TForm1::LoadBackgroundPicture() {
 }
 
 int TForm1::AddPhotoToSheet(TObject* Sender) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    // The list is used up and its partial sheet could not be saved: a press saves that sheet, composing
+    // nothing again, so no person appears on it more often than the layout gives.
+    if (BatchMode && BatchIndex >= BatchList->Count() &&
+        batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct))
+        return FinishBatchList(Sender);
+    // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
+    if (PhotoPath.empty()) {
+        BitBtn3->SetEnabled(false);
+        Busy = false;
+        return -1;
+    }
+
     Form3->Show();
     SetWorkButtonsEnabled(false);
     if (!CheckBox4->Checked()) {
@@ -118,7 +123,6 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
                                     Rect(crop.X, crop.Y, crop.Right, crop.Bottom));
     ShowMemoryStatus();
 
-    const PAPAER_INFO& paper = PaperInfo[0];
     const int composed = ComposeSheet(Sender);
     // Slots are taken only by a photo that was drawn into them: a refused crop or a sheet that could not
     // be written leaves the cursor where it was, so no slot stays empty and the sheet can be saved again.
@@ -138,26 +142,37 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         return composed;
     }
 
-    if (BatchMode && !OpenNextBatchEntry()) {
-        if (batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-            const std::string path =
-                sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), PhotoFolder));
-            if (path.empty()) {
-                Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
-            } else if (SaveBitmapAsJpeg(Sender, path, SheetBitmap) == 0) {
-                WriteJfifDensity(path, paper.dpi);
-                // The sheet is written: a later photo starts a new one rather than writing this one again.
-                SlotCursor = 0;
-            }
-        }
-        Application->MessageBox("保存しました。", MessageTitle, MB_OK);
-        BitBtn3->SetEnabled(false);
-        Busy = false;
-        return 0;
-    }
+    if (BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
 
     BitBtn3->SetEnabled(true);
     BitBtn3->SetFocus();
+    Busy = false;
+    return 0;
+}
+
+int TForm1::FinishBatchList(TObject* Sender) {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    if (batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+        std::string path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), PhotoFolder));
+        int saved = -4;
+        if (path.empty())
+            Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
+        else
+            saved = SaveSheetFile(Sender, path);
+        // Not saved: no success box; the sheet and the cursor stay, and the button stays usable for the
+        // press that saves it once the folder can take it.
+        if (saved != 0) {
+            BitBtn3->SetEnabled(true);
+            BitBtn3->SetFocus();
+            Busy = false;
+            return saved;
+        }
+        StatusBar1->Panels()->Items(0)->SetText("保存しました。:" + path);
+        // The sheet is written: a later photo starts a new one rather than writing this one again.
+        SlotCursor = 0;
+    }
+    Application->MessageBox("保存しました。", MessageTitle, MB_OK);
+    BitBtn3->SetEnabled(false);
     Busy = false;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
+#include "FaceFrame.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "SheetNames.h"
@@ -87,21 +88,30 @@ void TForm1::WMDropFiles(TMessage& Message) {
     ResetWorkspace();
     if (JpegCount > 0) {
         PassOverSheetedEntries();
-        if (BatchIndex < BatchList->Count()) {
-            BatchMode = true;
-            OpenPhoto(BatchList->Strings(BatchIndex), true);
-            if (Form2->CheckBox4->Checked()) BitBtn9->Click();
-            if (JpegCount > 1) {
-                BitBtn10->Show();
-                CheckBox3->Show();
-                CheckBox4->Show();
-            }
-        } else {
+        if (BatchIndex >= BatchList->Count()) {
             BatchIndex = 0;
             Application->MessageBox(
                 "このフォルダ内の画像は全て処理済みです。\n"
                 "上書きする場合には[設定]画面の「同名のファイルは上書きしない」のチェックを外して下さい。",
                 MessageTitle, MB_OK | MB_ICONINFORMATION);
+        } else {
+            BatchMode = true;
+            if (OpenBatchEntry(true)) {
+                if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+                if (JpegCount > 1) {
+                    BitBtn10->Show();
+                    CheckBox3->Show();
+                    CheckBox4->Show();
+                }
+            } else {
+                // Not one photo loads: no batch, nothing to recognise or compose.
+                BatchMode = false;
+                BatchIndex = 0;
+                Application->MessageBox(Format("このフォルダ内の画像は読み込めませんでした。\n"
+                                               "読み込めなかった画像はエラーログに記録しました。\n%s",
+                                               ErrorLogPath().c_str()),
+                                        MessageTitle, MB_OK | MB_ICONWARNING);
+            }
         }
     }
     StatusBar1->Panels()->Items(0)->SetText(batch::FolderCountsText(SubfolderCount, FileCount, JpegCount));
@@ -149,8 +159,26 @@ void TForm1::PassOverSheetedEntries() {
     const PAPAER_INFO& paper = PaperInfo[0];
     if (!batch::SkipRuleApplies(Form2->CheckBox8->Checked(), paper.photo_ct_per_person, paper.photo_ct))
         return;
-    BatchIndex = batch::FirstEntryWithoutSheet(*BatchList, BatchIndex,
-                                               sheet::SheetFolder(Edit3->Text(), PhotoFolder), FileExists);
+    BatchIndex = batch::FirstEntryWithoutSheet(
+        *BatchList, BatchIndex, sheet::SheetFolder(Edit3->Text(), PhotoFolder), FileExists, SameFile);
+}
+
+bool TForm1::OpenBatchEntry(bool Recentre) {
+    for (;;) {
+        PassOverSheetedEntries();
+        if (BatchIndex >= BatchList->Count()) return false;
+        if (OpenPhoto(BatchList->Strings(BatchIndex), Recentre) == 0) return true;
+        PassOverUnreadableEntry(BatchList->Strings(BatchIndex));
+        ++BatchIndex;
+    }
+}
+
+void TForm1::PassOverUnreadableEntry(const std::string& Entry) {
+    // Gone, cut off, a FIFO or a link that leads nowhere: the operator learns of it from the log and the
+    // status bar, and the batch goes on with the next photo.
+    AppendErrorLog(this, face::ErrorLogLine(DateTimeToStr(Now()), batch::kUnreadableEntryKind, Entry));
+    StatusBar1->Panels()->Items(2)->SetText(batch::UnreadableEntryStatus(Entry));
+    Application->ProcessMessages();
 }
 
 bool TForm1::OpenNextBatchEntry() {
@@ -159,13 +187,7 @@ bool TForm1::OpenNextBatchEntry() {
         RotationTenths = 0;
         Edit4->SetText("0");
     }
-    for (;;) {
-        PassOverSheetedEntries();
-        if (BatchIndex >= BatchList->Count()) return false;
-        if (OpenPhoto(BatchList->Strings(BatchIndex), !CheckBox4->Checked()) == 0) break;
-        // A photo that is gone or cannot be decoded is passed over like one that already has its sheet.
-        ++BatchIndex;
-    }
+    if (!OpenBatchEntry(!CheckBox4->Checked())) return false;
     if (Form2->CheckBox4->Checked()) {
         Busy = false;
         DetectFaceWithRetry(this);

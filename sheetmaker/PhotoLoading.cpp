@@ -91,18 +91,8 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
         Application->MessageBox("保存先フォルダが指定されていません。", MessageTitle, MB_OK);
         return -1;
     }
-    const std::string folder = jpegout::FolderOf(Path);
-    if (!SetCurrentDir(folder)) {
-        if (!ForceDirectories(folder)) {
-            Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", folder.c_str()),
-                                    MessageTitle, MB_OK);
-            return -2;
-        }
-        if (!SetCurrentDir(folder)) {
-            Application->MessageBox("保存先フォルダを作成出来ません。", MessageTitle, MB_OK);
-            return -3;
-        }
-    }
+    const int entered = EnterOutputFolder(jpegout::FolderOf(Path));
+    if (entered != 0) return entered;
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
@@ -113,6 +103,20 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
         return -4;
+    }
+    return 0;
+}
+
+int TForm1::EnterOutputFolder(const std::string& Folder) {
+    if (SetCurrentDir(Folder)) return 0;
+    if (!ForceDirectories(Folder)) {
+        Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()), MessageTitle,
+                                MB_OK);
+        return -2;
+    }
+    if (!SetCurrentDir(Folder)) {
+        Application->MessageBox("保存先フォルダを作成出来ません。", MessageTitle, MB_OK);
+        return -3;
     }
     return 0;
 }

@@ -18,6 +18,18 @@
 
 namespace {
 const char* const kSaved = "保存しました。";
+
+// True, after saying so, when Path leads to the photo itself: an output never replaces its photo. The
+// files are compared, not the spellings: a relative or linked save folder can name the photo's own.
+bool IsThePhotoItself(const std::string& Path, const std::string& PhotoPath, const char* Output,
+                      const std::string& Title) {
+    if (!SameFile(Path, PhotoPath)) return false;
+    Application->MessageBox(
+        Format("%sの保存先が元の写真と同じファイルです。\n別の保存先フォルダを指定して下さい。\n%s", Output,
+               Path.c_str()),
+        Title, MB_OK);
+    return true;
+}
 // Captions are drawn as written: an "&" is a character, not an accelerator mark.
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_NOPREFIX;
 }  // namespace
@@ -71,21 +83,43 @@ void TForm1::DrawSlotCaption(int I, const TStringList* NameList) {
     if (!caption.empty()) DrawCaption(x, y, caption, paper.fontsize);
 }
 
-void TForm1::WriteTrimmedCopy() {
+int TForm1::WriteTrimmedCopy() {
     Application->ProcessMessages();
-    const std::string path = sheet::TrimmedCopyPath(Edit3->Text(), PhotoFolder, ExtractFileName(PhotoPath));
+    // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
+    const std::string path =
+        ExpandFileName(sheet::TrimmedCopyPath(Edit3->Text(), PhotoFolder, ExtractFileName(PhotoPath)));
+    // A photo that lies in a trimmed-copy folder itself is not replaced by its own copy.
+    if (IsThePhotoItself(path, PhotoPath, "トリミング画像", MessageTitle)) return -4;
     const std::string folder = ExtractFileDir(path);
-    if (!SetCurrentDir(folder) && !(ForceDirectories(folder) && SetCurrentDir(folder))) return;
-    try {
-        // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-        TJPEGImage jpeg;
-        jpeg.Assign(WorkBitmap);
-        jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
-        jpeg.SaveToFile(path);
-    } catch (const Exception&) {
-        return;
+    bool written = false;
+    if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
+        try {
+            // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
+            TJPEGImage jpeg;
+            jpeg.Assign(WorkBitmap);
+            jpeg.SetCompressionQuality(Form2->TrackBar4->Position());
+            jpeg.SaveToFile(path);
+            written = true;
+        } catch (const std::exception&) {  // out of memory too
+        }
+    }
+    if (!written) {
+        Application->MessageBox(Format("トリミング画像の保存に失敗しました。\n%s", path.c_str()),
+                                MessageTitle, MB_OK);
+        return -4;
     }
     WriteJfifDensity(path, PaperInfo[0].dpi);
+    return 0;
+}
+
+int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
+    // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
+    Path = ExpandFileName(Path);
+    if (IsThePhotoItself(Path, PhotoPath, "シート", MessageTitle)) return -4;
+    const int saved = SaveBitmapAsJpeg(Sender, Path, SheetBitmap);
+    if (saved != 0) return saved;
+    WriteJfifDensity(Path, PaperInfo[0].dpi);
+    return 0;
 }
 
 int TForm1::FinishSheet(TObject* Sender) {
@@ -103,8 +137,7 @@ int TForm1::FinishSheet(TObject* Sender) {
                 return -4;
             }
         }
-        if (SaveBitmapAsJpeg(Sender, path, SheetBitmap) != 0) return -4;
-        WriteJfifDensity(path, paper.dpi);
+        if (SaveSheetFile(Sender, path) != 0) return -4;
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.

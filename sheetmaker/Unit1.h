@@ -160,6 +160,9 @@ class TForm1 : public TForm {
     int LoadPhotoFile(TObject* Sender, const std::string& Path);
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
     bool WriteJfifDensity(const std::string& Path, int Dpi);
+    // The folder of an output file made the current directory, created with its parents when missing;
+    // 0, or after a box -2 (not created) or -3 (created but not entered).
+    int EnterOutputFolder(const std::string& Folder);
 
     // ---- PhotoIntake.cpp: photo dialog, drops, folder batches ----
     void WMDropFiles(TMessage& Message);
@@ -173,11 +176,19 @@ class TForm1 : public TForm {
     void PassOverSheetedEntries();
     // The next photo of the batch opened (and recognised when set); false when the list is used up.
     bool OpenNextBatchEntry();
+    // From BatchIndex on, the first entry without its sheet that loads is opened; entries that do not
+    // load are logged and passed over. False when none is left.
+    bool OpenBatchEntry(bool Recentre);
+    // A batch entry that cannot be read: a line in the error log and a note in the status bar.
+    void PassOverUnreadableEntry(const std::string& Entry);
 
     // ---- MakeSheet.cpp: make-sheet command and batch flow ----
     void BitBtn3Click(TObject* Sender);
     void MakeSheetPress(TObject* Sender);  // the press itself, under the busy flag
     int AddPhotoToSheet(TObject* Sender);
+    // The end of a batch's list: its partly filled sheet saved and "保存しました。"; 0, or the save's
+    // failure code with the sheet and the slot cursor kept for another press.
+    int FinishBatchList(TObject* Sender);
     // The layout's background picture, read anew into BackgroundBitmap.
     void LoadBackgroundPicture();
 
@@ -225,7 +236,10 @@ class TForm1 : public TForm {
     void BitBtn9Click(TObject* Sender);
     int DetectFaceWithRetry(TObject* Sender);
     int DetectFace(TObject* Sender);
+    // One line onto the error log; 0, or after a box: -2 / -3 folder not made or entered, -4 not written.
     int AppendErrorLog(TObject* Sender, const std::string& Text);
+    // The error log of the output base: the save folder as typed, else the photo folder.
+    std::string ErrorLogPath();
 
     // ---- FrameFitting.cpp: crop frame from the detected face, background colour ----
     bool IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H);
@@ -243,9 +257,9 @@ class TForm1 : public TForm {
 
     // ---- Composition.cpp ----
     int ComposeSheet(TObject* Sender);
-    // This person's crop into the slots, starting the sheet when it is due (throws when a bitmap cannot
-    // be made).
-    void DrawPersonOnSheet();
+    // This person's crop into the slots, starting the sheet when it is due, with its trimmed copy; 0, or
+    // the trimmed copy's failure (throws when a bitmap cannot be made).
+    int DrawPersonOnSheet();
     // Paper, background, crop marks and scale of a sheet that starts now.
     void StartNewSheet(int PaperWidth, int PaperHeight);
     // The crop at slot size, sharpened and turned as set, drawn into slot I of the sheet.
@@ -257,10 +271,14 @@ class TForm1 : public TForm {
     void LoadNameList(TStringList* Lines);
     // The caption under slot I, by the layout's caption kind.
     void DrawSlotCaption(int I, const TStringList* NameList);
-    // The slot photo in WorkBitmap as the photo's trimmed copy; failures pass silently.
-    void WriteTrimmedCopy();
+    // The slot photo in WorkBitmap as the photo's trimmed copy; 0, or -4 after a box when it cannot be
+    // written.
+    int WriteTrimmedCopy();
     // After the last slot: saving a full sheet, the preview and the status; 0, or -4 when saving failed.
     int FinishSheet(TObject* Sender);
+    // SheetBitmap saved as the sheet file Path with the layout's dpi; Path is made absolute first. Never
+    // over the photo it was composed from. 0, or a negative code after a box.
+    int SaveSheetFile(TObject* Sender, std::string& Path);
     // The sheet reduced into the preview window.
     void ShowSheetPreview();
 

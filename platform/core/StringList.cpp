@@ -232,7 +232,14 @@ void TStrings::SetValues(const std::string& Name, const std::string& Value) {
     }
 }
 
-void TStrings::LoadFromFile(const std::string& FileName) { SetText(DecodeTextFile(ReadFileBytes(FileName))); }
+void TStrings::LoadFromFile(const std::string& FileName) {
+    std::string bytes = ReadFileBytes(FileName);
+    // A UTF-8 byte-order mark marks the encoding; it is no part of the first line.
+    static const std::string kUtf8Mark = "\xEF\xBB\xBF";
+    if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 && IsValidUtf8(bytes))
+        bytes.erase(0, kUtf8Mark.size());
+    SetText(DecodeTextFile(bytes));
+}
 
 void TStrings::SaveToFile(const std::string& FileName, TEncoding Encoding) const {
     const std::string text = Text();

@@ -47,7 +47,8 @@ class TStrings : public TObject {
     void SetValues(const std::string& Name, const std::string& Value);
     int IndexOfName(const std::string& Name) const;
 
-    // Text files: valid UTF-8 is taken as UTF-8, anything else as code page 932. Throws EFOpenError.
+    // Text files: valid UTF-8 is taken as UTF-8 (a leading byte-order mark dropped), anything else as
+    // code page 932. Throws EFOpenError.
     void LoadFromFile(const std::string& FileName);
     enum class TEncoding { CodePage932, Utf8 };
     // CR LF after every line; written through a temporary file. Throws EFCreateError.

@@ -441,8 +441,38 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
 }
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {
-    std::FILE* f = std::fopen(FileName.c_str(), "ab");
-    if (!f) return false;
-    const bool ok = std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size();
-    return std::fclose(f) == 0 && ok;
+    // Without blocking: a FIFO in the file's place must not hold the window.
+    const int fd = open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t n = write(fd, Bytes.data() + done, Bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = done == Bytes.size();
+    // A line cut short would run into the next one: cut the file back to where this append began.
+    if (!ok && done > 0 && ftruncate(fd, st.st_size) != 0) {
+        // Nothing more can be taken back; the failure is reported all the same.
+    }
+    return close(fd) == 0 && ok;
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+    struct stat a, b;
+    if (A.empty() || B.empty() || stat(A.c_str(), &a) != 0 || stat(B.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string ExpandFileName(const std::string& FileName) {
+    if (FileName.empty() || FileName.front() == PathDelim) return FileName;
+    // A current folder that was removed has no name: the name stays relative rather than under "/".
+    const std::string cwd = GetCurrentDir();
+    return cwd.empty() ? FileName : IncludeTrailingPathDelimiter(cwd) + FileName;
 }

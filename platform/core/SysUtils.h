@@ -106,5 +106,11 @@ std::string ReadFileBytes(const std::string& FileName);
 // write never leaves a half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
 void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size);
-// Appends text to a file, creating it; false on failure.
+// Appends text to a regular file, creating it, whole or not at all: a write cut short (a full disk, a
+// file-size limit) is taken back. False on failure.
 bool AppendToFile(const std::string& FileName, const std::string& Bytes);
+// True when both names lead to one existing file (same device and inode), whatever their spelling:
+// relative, with "." or "..", through symbolic or hard links.
+bool SameFile(const std::string& A, const std::string& B);
+// A relative name made absolute against the current folder; an absolute one as it stands.
+std::string ExpandFileName(const std::string& FileName);

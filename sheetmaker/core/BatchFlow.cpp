@@ -61,9 +61,19 @@ std::string OnePersonSheetPath(const std::string& SheetFolder, const std::string
 }
 
 int FirstEntryWithoutSheet(const TStrings& Entries, int Index, const std::string& SheetFolder,
-                           const PathTest& Exists) {
-    while (Index < Entries.Count() && Exists(OnePersonSheetPath(SheetFolder, Entries[Index]))) ++Index;
+                           const PathTest& Exists, const PathPairTest& SameFile) {
+    while (Index < Entries.Count()) {
+        const std::string sheet = OnePersonSheetPath(SheetFolder, Entries[Index]);
+        if (!Exists(sheet) || (SameFile && SameFile(sheet, Entries[Index]))) break;
+        ++Index;
+    }
     return Index;
+}
+
+const char* const kUnreadableEntryKind = "  画像読込エラー(スキップ):  ";
+
+std::string UnreadableEntryStatus(const std::string& Entry) {
+    return "読込不可のためスキップ: " + ExtractFileName(Entry);
 }
 
 int ViewToSquare(int Value, int Square, int View) {

@@ -33,8 +33,16 @@ bool SkipRuleApplies(bool KeepExisting, int PhotosPerPerson, int PhotoCount);
 // The one-person sheet of a batch entry: the sheet folder + the entry's file name.
 std::string OnePersonSheetPath(const std::string& SheetFolder, const std::string& Entry);
 // From Index on, the first entry whose one-person sheet does not exist; Entries.Count() when all have one.
+// With SameFile given, a sheet path that leads to the entry itself (the sheet folder is the photos'
+// folder) is no sheet: a photo is never taken for its own sheet.
+using PathPairTest = std::function<bool(const std::string&, const std::string&)>;
 int FirstEntryWithoutSheet(const TStrings& Entries, int Index, const std::string& SheetFolder,
-                           const PathTest& Exists);
+                           const PathTest& Exists, const PathPairTest& SameFile = nullptr);
+
+// Log kind of a batch entry that was passed over because it could not be read, beside the recognition's.
+extern const char* const kUnreadableEntryKind;  // "  画像読込エラー(スキップ):  "
+// Status text of such an entry.
+std::string UnreadableEntryStatus(const std::string& Entry);
 
 // A view length as square-picture pixels: Value x Square / View rounded half up, through tenths as the
 // program has always counted (t = Value x Square x 10 / View; t / 10, plus 1 when t mod 10 >= 5).

@@ -1,7 +1,9 @@
 // Numbers as text, dates, paths and safe file replacement.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -160,6 +162,62 @@ TEST(CoreSysUtils, OnlyRegularFilesAreRead) {
         testsupport::Watchdog watchdog(std::chrono::seconds(5), "reading " + path);
         EXPECT_THROW(ReadFileBytes(path), EFOpenError) << path;
     }
+}
+
+// An append cut short by a full disk or a file-size limit is taken back whole; a FIFO in the file's
+// place is refused at once.
+TEST(CoreSysUtils, AppendsAreWholeOrNothing) {
+    const std::string dir = testing::TempDir() + "core_sys_append/";
+    ForceDirectories(dir);
+    const std::string log = dir + "log.txt", fifo = dir + "fifo.txt";
+    const std::string earlier(4096 - 20, 'x');
+    WriteFileAtomic(log, earlier);
+    const std::string line = std::string(60, '-') + "\n";
+
+    // The child may write no file past 4 KiB: 20 bytes of the line would fit.
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            return AppendToFile(log, line) ? 1 : 0;
+        },
+        std::chrono::seconds(10), 4096);
+    EXPECT_FALSE(child.TimedOut);
+    EXPECT_EQ(child.ExitCode, 0);
+    // Compared as truth values: a 4 KiB text in a failure message says nothing.
+    EXPECT_EQ(FileSizeOf(log), static_cast<long long>(earlier.size()));
+    EXPECT_TRUE(ReadFileBytes(log) == earlier);
+    EXPECT_TRUE(AppendToFile(log, line));
+    EXPECT_TRUE(ReadFileBytes(log) == earlier + line);
+
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    testsupport::Watchdog watchdog(std::chrono::seconds(5), "appending to a FIFO");
+    EXPECT_FALSE(AppendToFile(fifo, line));
+    EXPECT_FALSE(AppendToFile(dir, line));
+}
+
+TEST(CoreSysUtils, SameFileComparesTheFilesNotTheNames) {
+    const std::string dir = testing::TempDir() + "core_sys_same/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir + "sub");
+    WriteFileAtomic(dir + "a.jpg", std::string("a"));
+    WriteFileAtomic(dir + "b.jpg", std::string("a"));
+    ASSERT_EQ(symlink(dir.c_str(), (dir + "sub/up").c_str()), 0);
+    ASSERT_EQ(link((dir + "a.jpg").c_str(), (dir + "hard.jpg").c_str()), 0);
+    const std::string cwd = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir + "sub"));
+    const struct {
+        std::string other;
+        bool same;
+    } cases[] = {
+        {dir + "a.jpg", true},  {dir + "./a.jpg", true},   {dir + "sub/../a.jpg", true},
+        {"../a.jpg", true},     {"up/a.jpg", true},        {dir + "hard.jpg", true},
+        {dir + "b.jpg", false}, {dir + "none.jpg", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameFile(dir + "a.jpg", c.other), c.same) << c.other;
+    EXPECT_EQ(ExpandFileName("../a.jpg"), dir + "sub/../a.jpg");
+    EXPECT_EQ(ExpandFileName("/x/y.jpg"), "/x/y.jpg");
+    ASSERT_TRUE(SetCurrentDir(cwd));
 }
 
 TEST(CoreSysUtils, FormatTakesOutsideTextOnlyAsAnArgument) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "Forms.h"
@@ -22,6 +25,19 @@ inline std::string TempFolder(const std::string& name) {
     const std::string folder = std::string(::testing::TempDir()) + "lumora-photo/" + name + "/";
     ForceDirectories(folder);
     return folder;
+}
+
+inline std::unique_ptr<TBitmap> Decode(const std::string& path) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(path);
+    auto bitmap = std::make_unique<TBitmap>();
+    jpeg.AssignTo(bitmap.get());
+    return bitmap;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A w x h JPEG: a horizontal red ramp, a vertical green ramp and blue 128.

@@ -25,18 +25,8 @@
 
 namespace sheet_test {
 
-inline std::unique_ptr<TBitmap> Decode(const std::string& path) {
-    TJPEGImage jpeg;
-    jpeg.LoadFromFile(path);
-    auto bitmap = std::make_unique<TBitmap>();
-    jpeg.AssignTo(bitmap.get());
-    return bitmap;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using photo_test::Decode;
+using photo_test::ReadBytes;
 
 // The five density bytes a sheet at 300 dpi carries at file offsets 13 to 17.
 inline std::string DensityBytes(const std::string& path) { return ReadBytes(path).substr(13, 5); }

@@ -142,6 +142,33 @@ TEST_F(CaptionSheet, NameListCaptionsFromThePhotosFolder) {
     EXPECT_TRUE(AllWhite(CaptionBand()));
 }
 
+TEST_F(CaptionSheet, NameListsOfEitherEncodingNameTheirFirstPhoto) {
+    UsePhoto("山田.jpg");
+    MarksOff();
+    Form2->CheckBox10->SetChecked(false);
+    SetPortraitCrop();
+    Form1->PaperInfo[0].text = "FILENAME";
+    ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+    const std::string named = CaptionBand();
+    ASSERT_FALSE(AllWhite(named));
+
+    Form1->PaperInfo[0].text = "FILENAMELIST";
+    const struct {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"code page 932", Utf8ToCp932("山田.jpg,山田\r\n")},
+        {"UTF-8", "山田.jpg,山田\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF山田.jpg,山田\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(photos_ + "NameList.txt", std::ios::binary | std::ios::trunc) << c.bytes;
+        ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+        EXPECT_EQ(CaptionBand(), named) << c.why;
+    }
+    KeepOutput(photos_ + "写真シート/山田.jpg", "lumora-sheet-name-list-with-byte-order-mark.jpg");
+}
+
 TEST_F(CaptionSheet, FourPersonsWithTheirNames) {
     Form1->PaperInfo[0].photo_ct_per_person = 1;
     Form1->PaperInfo[0].text = "FILENAMELIST";

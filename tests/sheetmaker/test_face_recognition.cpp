@@ -283,9 +283,9 @@ TEST_F(Recognition, ErrorLogWriter) {
     EXPECT_EQ("one\ntwo\n", ReadFileBytes(Folder() + "logs/自動認識エラーログ.txt"));
     EXPECT_EQ(Folder() + "logs", GetCurrentDir());
 
-    // A folder under a file cannot be made: nothing written, nothing shown.
+    // A folder under a file cannot be made: nothing written, and the operator is told.
     WriteFile("plain", "x");
     Form1->Edit3->SetText(Folder() + "plain/sub/");
     EXPECT_EQ(-2, Form1->AppendErrorLog(Form1, "three"));
-    EXPECT_THAT(BoxTexts(), ElementsAre());
+    EXPECT_THAT(BoxTexts(), ElementsAre("保存先フォルダを作成出来ません。\n" + Folder() + "plain/sub"));
 }

@@ -67,4 +67,11 @@ TEST(IntakeRules, FirstEntryWithoutSheetLooksAtTheSheetFolderByFileName) {
     EXPECT_EQ(batch::FirstEntryWithoutSheet(entries, 0, "/out/", exists), 3);
     EXPECT_EQ(batch::FirstEntryWithoutSheet(entries, 3, "/out/", exists), 3);
     EXPECT_EQ(batch::OnePersonSheetPath("/out/", "/in/b.JPG"), "/out/b.JPG");
+
+    // Sheets into the photos' own folder: a photo is not its own sheet.
+    std::set<std::string> files{"/in/a.jpg", "/in/b.JPG", "/in/c.jpg"};
+    const auto present = [&](const std::string& p) { return files.count(p) > 0; };
+    const auto same = [](const std::string& a, const std::string& b) { return a == b; };
+    EXPECT_EQ(batch::FirstEntryWithoutSheet(entries, 0, "/in/", present), 3);
+    EXPECT_EQ(batch::FirstEntryWithoutSheet(entries, 0, "/in/", present, same), 0);
 }

@@ -32,17 +32,6 @@ class MakeSheet : public batch_test::BatchWindowTest {
         Form2->CheckBox4->SetChecked(true);
     }
     void Press() { Form1->BitBtn3->Click(); }
-    // The operator's hand in the middle of the loop: Act runs when the step sets the rotation display
-    // back to 0 for photo Index. The display is given another text after each time so the next one
-    // raises the change again.
-    void WhenRotationShown(int Index, std::function<void()> Act) {
-        Form1->Edit4->SetText("-");
-        Form1->Edit4->OnChange = [Index, Act](TObject*) {
-            if (Form1->Edit4->Text() != "0") return;
-            if (Form1->BatchIndex == Index) Act();
-            Form1->Edit4->SetText("-");
-        };
-    }
     int Count(const std::string& text) {
         const std::vector<std::string> texts = BoxTexts();
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));

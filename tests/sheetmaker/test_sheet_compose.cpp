@@ -240,6 +240,7 @@ TEST_F(SheetCompose, FailedSaveShowsNoPreviewAndNoStatus) {
     std::ofstream(photos_ + "plain-file") << "x";
     Form1->Edit3->SetText(photos_ + "plain-file/out/");
     Form1->StatusBar1->Panels()->Items(0)->SetText("before");
+    Form2->CheckBox10->SetChecked(false);  // the trimmed copy would fail first, in the same folder
     SetPortraitCrop();
     EXPECT_EQ(Form1->ComposeSheet(Form1), -4);
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
