@@ -185,10 +185,8 @@ class LineWalk {
             return;
         }
         long long xa, xb, ya, yb;
-        Range(
-            x0_, sx_, XLo, XHi, [this](long long k) { return ColumnsAfter(k); }, xa, xb);
-        Range(
-            y0_, sy_, YLo, YHi, [this](long long k) { return RowsAfter(k); }, ya, yb);
+        Range(true, x0_, sx_, XLo, XHi, xa, xb);
+        Range(false, y0_, sy_, YLo, YHi, ya, yb);
         First = std::max(xa, ya);
         Last = std::min(xb, yb);
     }
@@ -204,24 +202,24 @@ class LineWalk {
         return static_cast<long long>(t / (2 * static_cast<Wide>(M))) + 1;
     }
 
-    // The steps [A, B) of the whole line at which Start + Sign * Moved(k) lies in [Lo, Hi]; Moved grows
-    // with k, so the steps form one run, found by bisection.
-    template <typename Moved>
-    void Range(long long Start, int Sign, long long Lo, long long Hi, Moved moved, long long& A,
+    long long MovedAfter(bool Columns, long long k) const { return Columns ? ColumnsAfter(k) : RowsAfter(k); }
+
+    // The steps [A, B) of the whole line at which Start + Sign * (columns or rows moved) lies in [Lo, Hi];
+    // what has moved grows with the steps, so they form one run, found by bisection.
+    void Range(bool Columns, long long Start, int Sign, long long Lo, long long Hi, long long& A,
                long long& B) const {
         const long long lo = Sign > 0 ? Lo - Start : Start - Hi;
         const long long hi = Sign > 0 ? Hi - Start : Start - Lo;
-        A = FirstStepWith(moved, lo);
-        B = FirstStepWith(moved, hi + 1);
+        A = FirstStepWith(Columns, lo);
+        B = FirstStepWith(Columns, hi + 1);
     }
 
-    // The first step k in [0, Steps()] with Moved(k) >= V, or Steps() when there is none.
-    template <typename Moved>
-    long long FirstStepWith(Moved moved, long long V) const {
+    // The first step k in [0, Steps()] that has moved V or more, or Steps() when there is none.
+    long long FirstStepWith(bool Columns, long long V) const {
         long long a = 0, b = Steps();
         while (a < b) {
             const long long m = a + (b - a) / 2;
-            if (moved(m) >= V)
+            if (MovedAfter(Columns, m) >= V)
                 b = m;
             else
                 a = m + 1;
