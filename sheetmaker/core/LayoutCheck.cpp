@@ -5,8 +5,8 @@
 
 namespace {
 
-// Every pixel value of a layout stays within what one bitmap can span, so that the sheet geometry, the
-// crop frame and the captions never leave the int range.
+// Every pixel value of a layout stays within what a sheet can span, so that the sheet geometry, the crop
+// frame and the captions never leave the int range.
 bool InPixelRange(int Value, int Limit = kLayoutPixelLimit) { return Value >= -Limit && Value <= Limit; }
 
 std::string OutOfPixelRange(const std::string& Field, int Value, int Limit = kLayoutPixelLimit) {
@@ -64,7 +64,7 @@ std::string FindLayoutProblem(const LayoutRecordSet& Layout) {
         const std::string problem = SlotProblem(Layout.Slots[i], i);
         if (!problem.empty()) return problem;
     }
-    // In 64 bits: two margins of the range may exceed an int together.
+    // In 64 bits, so that the test does not depend on the range checks above.
     const LAYOUT_INFO& first = Layout.Slots[0];
     if (static_cast<long long>(first.height) <= static_cast<long long>(first.hny) + first.bny)
         return Format(
