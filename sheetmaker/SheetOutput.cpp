@@ -153,8 +153,8 @@ int TForm1::FinishSheet(TObject* Sender) {
 void TForm1::ShowSheetPreview() {
     if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
-    const int ph = image->Height();
-    const int pw = sheet::PreviewWidth(SheetBitmap->Width(), SheetBitmap->Height(), ph);
+    int pw, ph;
+    sheet::PreviewSize(SheetBitmap->Width(), SheetBitmap->Height(), image->Height(), pw, ph);
     // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
     if (pw <= 0 || ph <= 0) return;
 

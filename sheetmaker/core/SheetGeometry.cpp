@@ -1,7 +1,5 @@
 #include "SheetGeometry.h"
 
-#include <algorithm>
-
 #include "Graphics.h"
 
 namespace sheet {
@@ -84,9 +82,17 @@ void CaptionPoint(const LAYOUT_INFO& slot, int fontSize, int& x, int& y) {
 
 int PreviewWidth(int sheetWidth, int sheetHeight, int previewHeight) {
     if (sheetHeight <= 0) return 0;
-    // A sheet more than 92 times as wide as high would need a preview wider than any bitmap.
-    return static_cast<int>(
-        std::min<long long>(static_cast<long long>(sheetWidth) * previewHeight / sheetHeight, MaxBitmapSide));
+    return static_cast<int>(static_cast<long long>(sheetWidth) * previewHeight / sheetHeight);
+}
+
+void PreviewSize(int sheetWidth, int sheetHeight, int previewHeight, int& width, int& height) {
+    width = PreviewWidth(sheetWidth, sheetHeight, previewHeight);
+    height = previewHeight;
+    // A sheet more than 92 times as wide as high: the widest bitmap, as high as the proportions give.
+    if (width > MaxBitmapSide) {
+        width = MaxBitmapSide;
+        height = static_cast<int>(static_cast<long long>(sheetHeight) * MaxBitmapSide / sheetWidth);
+    }
 }
 
 }  // namespace sheet

@@ -131,7 +131,17 @@ TEST(SheetPreview, WidthAtThePreviewHeight) {
     EXPECT_EQ(sheet::PreviewWidth(1051, 1500, 712), 498);
     EXPECT_EQ(sheet::PreviewWidth(7000, 9800, 712), 508);
     EXPECT_EQ(sheet::PreviewWidth(100, 0, 712), 0);
-    EXPECT_EQ(sheet::PreviewWidth(65535, 1, 712), 65535);
+    int w, h;
+    sheet::PreviewSize(1051, 1500, 712, w, h);
+    EXPECT_EQ(w, 498);
+    EXPECT_EQ(h, 712);
+    // A sheet 92 times as wide as high still fits; a wider one is shown whole at the widest bitmap.
+    sheet::PreviewSize(65500, 712, 712, w, h);
+    EXPECT_EQ(w, 65500);
+    EXPECT_EQ(h, 712);
+    sheet::PreviewSize(65500, 2, 712, w, h);
+    EXPECT_EQ(w, 65535);
+    EXPECT_EQ(h, 2);
 }
 
 TEST(SheetNames, FoldersAndIndexNames) {
