@@ -85,8 +85,9 @@ inline int Layout(const uint8_t* Data, size_t Size) {
         (void)sheet::StartsNewSheet(cursor, paper.photo_ct_per_person, paper.photo_ct);
         (void)sheet::IsSheetFull(cursor, paper.photo_ct_per_person, paper.photo_ct);
     }
-    const int preview = sheet::PreviewWidth(paper.width, paper.height, 712);
-    Require(preview >= 0 && preview <= MaxBitmapSide);
+    int previewWidth, previewHeight;
+    sheet::PreviewSize(paper.width, paper.height, 712, previewWidth, previewHeight);
+    Require(previewWidth >= 0 && previewWidth <= MaxBitmapSide && previewHeight >= 1 && previewHeight <= 712);
 
     // The frame fitted to a face on a 3000-pixel photo in a 600-pixel view, with slot 0's margins and
     // the face margins; then the frame of a head-size line.
