@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include <dlib/image_processing/shape_predictor.h>
 #include <dlib/opencv/cv_image.h>
@@ -10,6 +9,7 @@
 
 #include "chin_box.h"
 #include "file_cache.h"
+#include "regular_file.h"
 
 namespace facedetect_lib {
 namespace {
@@ -30,17 +30,18 @@ FileCache<dlib::shape_predictor>& Cache() {
 
 bool IsChinFile(const std::string& path) {
     // A chin file is a few lines; a cascade is hundreds of kilobytes, so only its start is read.
-    std::ifstream in(path, std::ios::binary);
-    std::string start(4096, '\0');
-    in.read(&start[0], std::streamsize(start.size()));
-    start.resize(size_t(in.gcount()));
+    RegularFile file(path);
+    std::string start;
+    if (!file.Read(4096, start)) return false;
     return start.find(std::string("<") + kModelTag + ">") != std::string::npos;
 }
 
 bool ReadChinFile(const std::string& path, std::string& modelPath) {
+    const RegularFile chinFile(path);
+    if (!chinFile.IsOpen() || chinFile.Size() > kMaxDataFileBytes) return false;
     std::filesystem::path model;
     try {
-        cv::FileStorage storage(path, cv::FileStorage::READ | cv::FileStorage::FORMAT_XML);
+        cv::FileStorage storage(chinFile.Path(), cv::FileStorage::READ | cv::FileStorage::FORMAT_XML);
         if (!storage.isOpened()) return false;
         const cv::FileNode node = storage[kModelTag];
         if (!node.isString()) return false;
@@ -56,8 +57,10 @@ bool ReadChinFile(const std::string& path, std::string& modelPath) {
 
 bool LoadLandmarkModel(const std::string& modelPath) {
     return Cache().Refresh(modelPath, [](const std::string& file, dlib::shape_predictor& predictor) {
+        const RegularFile model(file);
+        if (!model.IsOpen()) return false;
         try {
-            dlib::deserialize(file) >> predictor;
+            dlib::deserialize(model.Path()) >> predictor;
         } catch (const std::exception&) {  // not a model; garbage may also claim absurd sizes
             return false;
         }

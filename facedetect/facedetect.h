@@ -18,12 +18,15 @@
  *                         width is right - left). Any other pair, and any rectangle that does not exist,
  *                         gives 0.
  *
- * File names are used as given: a name without a folder is taken from the current directory.
+ * File names are used as given: a name without a folder is taken from the current directory. Every file
+ * (image, cascade, chin file, landmark model) is opened without blocking and read only when it is a
+ * regular file: a FIFO, a device, a folder or a broken link counts as a file that cannot be read.
  *
- * Image file: a JPEG (baseline or progressive) or PNG file. Its size is read from its header before
- * anything is decoded; images of 100,000,000 pixels or more and files over 1 GiB are refused. A JPEG file
- * without its end marker (a cut-off file) counts as damaged. The pixels are searched as stored: an
- * orientation tag in the file is ignored, so coordinates are those of the stored pixel rows.
+ * Image file: a JPEG (baseline or progressive) or PNG file. Its size is checked on the header the decoder
+ * itself reads, before any pixel memory is taken; images of 100,000,000 pixels or more and files over
+ * 1 GiB are refused. A JPEG file without its end marker (a cut-off file) counts as damaged. The pixels are
+ * searched as stored: an orientation tag in the file is ignored, so coordinates are those of the stored
+ * pixel rows.
  *
  * flag: reserved; must be 0.
  *
@@ -62,7 +65,7 @@
  *   -2  the image file cannot be opened or read
  *   -3  the image file is not a complete JPEG or PNG image (other format, damaged, cut off)
  *   -4  the image is too large (100,000,000 pixels or more, or a file over 1 GiB)
- *   -5  the cascade file is missing, unreadable or neither an OpenCV cascade nor a chin file
+ *   -5  the cascade file is missing, unreadable, over 64 MiB or neither an OpenCV cascade nor a chin file
  *   -6  the landmark model named by the chin file is missing, unreadable or not a landmark model
  *   -8  internal error (out of memory or an unexpected failure inside OpenCV or dlib)
  *

@@ -1,10 +1,10 @@
-// Reading the image file handed to the library: size checks from the header, then a grey decode.
+// Reading the image file handed to the library: size checks on the header the decoder reads, then a grey
+// decode.
 #ifndef LUMORA_FACEDETECT_IMAGE_FILE_H
 #define LUMORA_FACEDETECT_IMAGE_FILE_H
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -13,16 +13,6 @@ namespace facedetect_lib {
 // Refused before decoding: no decoded picture may reach this many pixels.
 constexpr std::uint64_t kMaxPixels = 100000000;
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
-
-struct ImageHeader {
-    bool known = false;  // a JPEG or PNG header with a size was found
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool complete = true;  // JPEG: the end marker follows the scan data
-};
-
-// Looks at the bytes of a file only: format, size from the header, completeness.
-ImageHeader ReadImageHeader(const std::vector<unsigned char>& bytes);
 
 // Loads the file as 8-bit grey; returns 0 or a facedetect status (-2, -3, -4).
 int LoadGreyImage(const std::string& path, cv::Mat& grey);

@@ -1,6 +1,8 @@
 // "計算", "ファイルに保存" and "入力値読込み": the layout text from the inputs,
 // the text to a file, and the inputs back from a file.
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "FileNameRules.h"
 #include "IniFiles.h"
@@ -13,6 +15,18 @@ namespace {
 
 const char* const kCalculateTitle = "Pelmoraサイズ設定　計算";
 const char* const kSaveTitle = "Pelmoraサイズ設定　保存";
+const char* const kTitle = "Pelmoraサイズ設定";
+
+// Why a layout file could not be read, as a line for the operator.
+std::string ReadingProblem(const std::exception& E) {
+    if (const auto* Large = dynamic_cast<const EFileTooLarge*>(&E))
+        return Format("ファイルが大きすぎます（%lld バイト、上限 %lld バイト）。", Large->Size(),
+                      Large->Limit());
+    if (dynamic_cast<const EFileNotRegular*>(&E)) return "通常のファイルではありません。";
+    if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E))
+        return "読み込むためのメモリが足りません。";
+    return "ファイルを読み込めません。";
+}
 
 }  // namespace
 
@@ -86,7 +100,16 @@ void TForm2::BitBtn4Click(TObject* Sender) {
     }
     LastFolder = ExtractFilePath(Path);
 
-    TIniFile Ini(Path);
+    // A file that cannot be read as a whole changes no input: a FIFO, a device, a file over the profile
+    // limit or one there is no memory for is named with its reason.
+    std::unique_ptr<TIniFile> Read;
+    try {
+        Read = std::make_unique<TIniFile>(Path, ReadFileBytes(Path, IniFileMaxBytes));
+    } catch (const std::exception& E) {
+        DesignerMessage(Path + "が読込めませんでした。\n" + ReadingProblem(E), kTitle, MB_OK);
+        return;
+    }
+    const TIniFile& Ini = *Read;
     const char* const Section = "INPUT";
     const bool CheckDefaults[] = {false, true, true, true, false, false, false};
     for (int Number = 1; Number <= 6; ++Number)

@@ -1,6 +1,7 @@
 // Sheet composition: one person's crop into the slots of the print sheet, starting the sheet (paper,
 // background, marks, scale) when it is empty or when one person fills it.
 
+#include "BatchFlow.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "SheetGeometry.h"
@@ -43,9 +44,13 @@ int TForm1::ComposeSheet(TObject* Sender) {
     const PAPAER_INFO& paper = PaperInfo[0];
     const int photoCount = sheet::SlotsInForce(paper.photo_ct);
 
-    // The crop must cover the largest slot of the whole layout, not only this person's slots.
+    // The crop must cover the largest slot of the whole layout, not only this person's slots. A crop short
+    // of it only by the view's rounding (the program's own frame of the slot's size) counts as covering it.
     const SlotLimits largest = ComputeSlotLimitsOf(LayoutInfo, photoCount);
-    if (PhotoBitmap->Width() < largest.MaxSlotWidth || PhotoBitmap->Height() < largest.MaxSlotHeight) {
+    const int square = SquarePhotoBitmap->Width();
+    const int fullWidth = batch::FullSizeCropLength(largest.MaxSlotWidth, ViewSide, PhotoLongSide, square);
+    const int fullHeight = batch::FullSizeCropLength(largest.MaxSlotHeight, ViewSide, PhotoLongSide, square);
+    if (PhotoBitmap->Width() < fullWidth || PhotoBitmap->Height() < fullHeight) {
         if (BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked()) return -1;
         if (Application->MessageBox(kTooSmallQuestion, MessageTitle, MB_YESNO) == IDYES) return -1;
     }

@@ -31,13 +31,7 @@ void ClearLineOverlay(TForm1& Form) {
 
 void TForm1::SpeedButton1Click(TObject* Sender) {
     if (SpeedButton1->Down()) {
-        ResizeFrame->SetControl(nullptr);
-        Image2->SetHint(kHeadLineHint);
-        Image2->SetShowHint(true);
-        Image2->Show();
-        Image3->Hide();
-        SetWorkButtonsEnabled(false);
-        SpeedButton1->SetEnabled(true);
+        ShowHeadLineMode();
         StatusBar1->Panels()->Items(0)->SetText(kHeadLineHint);
         return;
     }
@@ -51,6 +45,16 @@ void TForm1::SpeedButton1Click(TObject* Sender) {
     Image3->Show();
     BitBtn3->SetEnabled(true);
     ResizeFrame->SetControl(Image3);
+}
+
+void TForm1::ShowHeadLineMode() {
+    ResizeFrame->SetControl(nullptr);
+    Image2->SetHint(kHeadLineHint);
+    Image2->SetShowHint(true);
+    Image2->Show();
+    Image3->Hide();
+    SetWorkButtonsEnabled(false);
+    SpeedButton1->SetEnabled(true);
 }
 
 void TForm1::Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

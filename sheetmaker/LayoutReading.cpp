@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 #include "LayoutFileReading.h"
 #include "LayoutPaths.h"
+#include "ReadingLimits.h"
 #include "StdCtrls.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -51,9 +52,13 @@ bool TForm1::ReadLayoutFile(const std::string& Path) {
     std::copy(LayoutInfo, LayoutInfo + kMaxSlots, layout->Slots);
     layout->HaarTop = HaarTop;
     layout->HaarBottom = HaarBottom;
-    {
-        TIniFile ini(Path);
+    // Special files, files over the profile limit and a lack of memory are refused with their reason.
+    try {
+        const TIniFile ini(Path, ReadFileBytes(Path, IniFileMaxBytes));
         ReadLayoutRecords(ini, *layout);
+    } catch (const std::exception& e) {
+        LayoutRefusal = reading::FileProblem(e);
+        return false;
     }
     LayoutRefusal = FindLayoutProblem(*layout);
     if (!LayoutRefusal.empty()) return false;

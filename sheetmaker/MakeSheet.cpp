@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "LayoutPaths.h"
+#include "ReadingLimits.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
 #include "StringList.h"
@@ -34,6 +35,7 @@ void TForm1::BitBtn3Click(TObject* Sender) {
 }
 
 void TForm1::MakeSheetPress(TObject* Sender) {
+    NameListRefused.clear();
     if (FileExists(ErrorLogPath())) AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
 
     LoadBackgroundPicture();
@@ -69,24 +71,34 @@ void TForm1::LoadBackgroundPicture() {
 
     BackgroundBitmap->SetPixelFormat(pf24bit);
     BackgroundBitmap->SetSize(1, 1);
-    // A picture that cannot be read stays 1 x 1, which the composition does not draw.
+    // A picture that cannot be decoded stays 1 x 1, which the composition does not draw. One refused
+    // before decoding (too large, a FIFO or a device, no memory) is named, since the sheet then lacks it.
     try {
         switch (batch::BackgroundKindOf(path)) {
             case batch::BackgroundKind::Jpeg: {
+                const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
                 TJPEGImage jpeg;
-                jpeg.LoadFromFile(path);
+                jpeg.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
                 jpeg.AssignTo(BackgroundBitmap);
                 break;
             }
-            case batch::BackgroundKind::Bitmap:
-                BackgroundBitmap->LoadFromFile(path);
+            case batch::BackgroundKind::Bitmap: {
+                const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
+                BackgroundBitmap->LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
                 break;
+            }
             case batch::BackgroundKind::Other:
                 Application->MessageBox("背景画像には.jpgまたは.bmpファイルを指定してください。",
                                         MessageTitle, MB_OK);
                 break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        BackgroundBitmap->SetSize(1, 1);
+        if (reading::IsRefusal(e))
+            Application->MessageBox(Format("背景画像「%s」が読込めませんでした。\n%s", path.c_str(),
+                                           reading::FileProblem(e).c_str()),
+                                    MessageTitle, MB_OK);
     }
     BackgroundBitmap->SetPixelFormat(pf24bit);
 }

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "ReadingLimits.h"
 #include "SheetGeometry.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
@@ -61,9 +62,16 @@ void TForm1::LoadNameList(TStringList* Lines) {
     const std::string path = ExtractFilePath(PhotoPath) + sheet::kNameListFile;
     if (!FileExists(path)) return;
     try {
-        Lines->LoadFromFile(path);
-    } catch (const Exception&) {
+        Lines->LoadFromFile(path, reading::kMaxNameListBytes);
+    } catch (const std::exception& e) {
         Lines->Clear();
+        // An unreadable list passes silently; one refused for its size or kind is named, once a press.
+        if (reading::IsRefusal(e) && NameListRefused != path) {
+            NameListRefused = path;
+            Application->MessageBox(Format("名前リスト「%s」が読込めませんでした。\n%s", path.c_str(),
+                                           reading::FileProblem(e).c_str()),
+                                    MessageTitle, MB_OK);
+        }
     }
 }
 

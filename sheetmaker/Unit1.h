@@ -225,6 +225,9 @@ class TForm1 : public TForm {
 
     // ---- HeadLine.cpp: head-size line ----
     void SpeedButton1Click(TObject* Sender);
+    // The line overlay over the view, the crop frame hidden and detached, the work controls off but the
+    // mode's own button.
+    void ShowHeadLineMode();
     void Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -269,6 +272,8 @@ class TForm1 : public TForm {
     int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
     // Lines of the name list beside the photo when the layout prints name-list captions; else none.
     void LoadNameList(TStringList* Lines);
+    // The name list refused (too large, no regular file) and named in a box during this press.
+    std::string NameListRefused;
     // The caption under slot I, by the layout's caption kind.
     void DrawSlotCaption(int I, const TStringList* NameList);
     // The slot photo in WorkBitmap as the photo's trimmed copy; 0, or -4 after a box when it cannot be

@@ -47,9 +47,13 @@ void TForm1::FormResize(TObject* /*Sender*/) {
 
     // Without a photo in the workspace (never shown, or gone with "新規作成") there is no frame to
     // rebuild: an empty frame would offer "シート作成" with nothing to put on the sheet.
-    if (StartingUp || PhotoLongSide == 0 || PrevZoomPercent == 0 || PhotoPath.empty()) return;
+    if (!StartingUp && PhotoLongSide != 0 && PrevZoomPercent != 0 && !PhotoPath.empty()) {
+        // The frame comes back centred at its starting size, neither showing the view nor switching the
+        // work buttons.
+        PlaceCropOverlay(true);
+    }
 
-    // The frame comes back centred at its starting size, neither showing the view nor switching the
-    // work buttons.
-    PlaceCropOverlay(true);
+    // Drawing the photo anew showed and armed the frame and switched the work controls on; the head-size
+    // line mode keeps them off and the frame hidden until it ends, which brings the rebuilt frame back.
+    if (SpeedButton1->Down()) ShowHeadLineMode();
 }

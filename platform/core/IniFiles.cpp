@@ -1,5 +1,7 @@
 #include "IniFiles.h"
 
+#include <new>
+
 #include "CodePage.h"
 #include "SysUtils.h"
 
@@ -18,23 +20,48 @@ std::string Unquote(const std::string& S) {
         return S.substr(1, S.size() - 2);
     return S;
 }
+
+std::string Folded(const std::string& Name) {
+    std::string out = Name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
 }  // namespace
 
 TIniFile::TIniFile(const std::string& FileName) : FFileName(FileName) {
     std::string bytes;
     try {
-        bytes = ReadFileBytes(FileName);
+        bytes = ReadFileBytes(FileName, IniFileMaxBytes);
+    } catch (const EOutOfMemory&) {
+        throw;
     } catch (const Exception&) {
         // A missing or unreadable profile reads as empty, as the system's profile calls do.
     }
     Parse(bytes);
 }
 
+TIniFile::TIniFile(const std::string& FileName, const std::string& Bytes) : FFileName(FileName) {
+    Parse(Bytes);
+}
+
 TIniFile::~TIniFile() = default;
 
 void TIniFile::Parse(const std::string& Bytes) {
+    try {
+        ParseText(Bytes);
+    } catch (const std::bad_alloc&) {
+        FPreamble.clear();
+        FSections.clear();
+        FSectionIndex.clear();
+        throw EOutOfMemory("Out of memory reading a profile file");
+    }
+}
+
+void TIniFile::ParseText(const std::string& Bytes) {
     FPreamble.clear();
     FSections.clear();
+    FSectionIndex.clear();
     const std::string text = DecodeTextFile(Bytes);
     const size_t n = text.size();
     size_t start = 0;
@@ -52,7 +79,7 @@ void TIniFile::Parse(const std::string& Bytes) {
             const size_t close = trimmed.find(']');
             const std::string name =
                 close == std::string::npos ? trimmed.substr(1) : trimmed.substr(1, close - 1);
-            FSections.push_back(Section{TrimSpaces(name), line, {}});
+            AddSection(Section{TrimSpaces(name), line, {}, {}});
             continue;
         }
         Entry entry;
@@ -65,14 +92,35 @@ void TIniFile::Parse(const std::string& Bytes) {
         if (FSections.empty())
             FPreamble.push_back(line);
         else
-            FSections.back().Entries.push_back(std::move(entry));
+            AddEntry(FSections.back(), std::move(entry));
+    }
+}
+
+void TIniFile::AddSection(Section Value) {
+    // emplace keeps an existing entry: the first of equal names stays the one found.
+    FSectionIndex.emplace(Folded(Value.Name), FSections.size());
+    FSections.push_back(std::move(Value));
+}
+
+void TIniFile::AddEntry(Section& Target, Entry Value) {
+    if (!Value.Key.empty()) Target.Keys.emplace(Folded(Value.Key), Target.Entries.size());
+    Target.Entries.push_back(std::move(Value));
+}
+
+void TIniFile::Reindex() {
+    FSectionIndex.clear();
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        Section& s = FSections[i];
+        FSectionIndex.emplace(Folded(s.Name), i);
+        s.Keys.clear();
+        for (size_t k = 0; k < s.Entries.size(); ++k)
+            if (!s.Entries[k].Key.empty()) s.Keys.emplace(Folded(s.Entries[k].Key), k);
     }
 }
 
 const TIniFile::Section* TIniFile::FindSection(const std::string& Name) const {
-    for (const Section& s : FSections)
-        if (SameText(s.Name, Name)) return &s;
-    return nullptr;
+    const auto it = FSectionIndex.find(Folded(Name));
+    return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
 }
 
 TIniFile::Section* TIniFile::FindSection(const std::string& Name) {
@@ -82,9 +130,8 @@ TIniFile::Section* TIniFile::FindSection(const std::string& Name) {
 const TIniFile::Entry* TIniFile::FindEntry(const std::string& SectionName, const std::string& Ident) const {
     const Section* s = FindSection(SectionName);
     if (!s || Ident.empty()) return nullptr;
-    for (const Entry& e : s->Entries)
-        if (!e.Key.empty() && SameText(e.Key, Ident)) return &e;
-    return nullptr;
+    const auto it = s->Keys.find(Folded(Ident));
+    return it == s->Keys.end() ? nullptr : &s->Entries[it->second];
 }
 
 bool TIniFile::SectionExists(const std::string& SectionName) const {
@@ -138,21 +185,20 @@ void TIniFile::WriteString(const std::string& SectionName, const std::string& Id
                            const std::string& Value) {
     Section* s = FindSection(SectionName);
     if (!s) {
-        FSections.push_back(Section{SectionName, "[" + SectionName + "]", {}});
+        AddSection(Section{SectionName, "[" + SectionName + "]", {}, {}});
         s = &FSections.back();
     }
-    Entry* target = nullptr;
-    for (Entry& e : s->Entries)
-        if (!e.Key.empty() && SameText(e.Key, Ident)) {
-            target = &e;
-            break;
-        }
-    if (!target) {
-        s->Entries.push_back(Entry{Ident, Value, ""});
-        target = &s->Entries.back();
+    const auto it = Ident.empty() ? s->Keys.end() : s->Keys.find(Folded(Ident));
+    size_t index;
+    if (it != s->Keys.end()) {
+        index = it->second;
+    } else {
+        index = s->Entries.size();
+        AddEntry(*s, Entry{Ident, Value, ""});
     }
-    target->Value = Value;
-    target->Raw = target->Key + "=" + Value;
+    Entry& target = s->Entries[index];
+    target.Value = Value;
+    target.Raw = target.Key + "=" + Value;
     Save();
 }
 
@@ -169,23 +215,21 @@ void TIniFile::WriteBool(const std::string& SectionName, const std::string& Iden
 }
 
 void TIniFile::EraseSection(const std::string& SectionName) {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (SameText(it->Name, SectionName)) {
-            FSections.erase(it);
-            Save();
-            return;
-        }
+    const auto it = FSectionIndex.find(Folded(SectionName));
+    if (it == FSectionIndex.end()) return;
+    FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    Reindex();
+    Save();
 }
 
 void TIniFile::DeleteKey(const std::string& SectionName, const std::string& Ident) {
     Section* s = FindSection(SectionName);
-    if (!s) return;
-    for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it)
-        if (!it->Key.empty() && SameText(it->Key, Ident)) {
-            s->Entries.erase(it);
-            Save();
-            return;
-        }
+    if (!s || Ident.empty()) return;
+    const auto it = s->Keys.find(Folded(Ident));
+    if (it == s->Keys.end()) return;
+    s->Entries.erase(s->Entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    Reindex();
+    Save();
 }
 
 void TIniFile::Save() const {

@@ -6,22 +6,31 @@
 //   quotes ('...' or "...") enclosing all of it;
 // - the file is taken as UTF-8 when it is valid UTF-8, otherwise as code page 932.
 // Any bytes read without a crash: lines end at CR, LF or CR LF; NUL bytes end nothing.
+// Sections and keys are found in constant time, whatever the number of sections.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "StringList.h"
 
+// The largest profile file read. A layout of 400 photo positions with all its inputs takes about 70 KB.
+constexpr long long IniFileMaxBytes = 1LL << 20;
+
 class TIniFile : public TObject {
   public:
-    // Reads the file now; a missing or unreadable file reads as empty.
+    // Reads the file now; a missing or unreadable file, or one over IniFileMaxBytes, reads as empty.
+    // Throws EOutOfMemory when there is no memory to hold what it says.
     explicit TIniFile(const std::string& FileName);
+    // The profile of these file bytes, read by the caller from FileName (written back there by a write).
+    // Throws EOutOfMemory as above.
+    TIniFile(const std::string& FileName, const std::string& Bytes);
     ~TIniFile() override;
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return FFileName; }
-    // Replaces what was read with these file bytes (the file itself is not touched).
+    // Replaces what was read with these file bytes (the file itself is not touched). Throws EOutOfMemory.
     void Parse(const std::string& Bytes);
 
     bool SectionExists(const std::string& Section) const;
@@ -56,11 +65,19 @@ class TIniFile : public TObject {
         std::string Value;
         std::string Raw;
     };
+    // Names by their letters folded to upper case, so that equal names without regard to case meet;
+    // each index holds the first of equal names.
+    using NameIndex = std::unordered_map<std::string, size_t>;
     struct Section {
         std::string Name;
         std::string HeaderLine;
         std::vector<Entry> Entries;
+        NameIndex Keys;
     };
+    void ParseText(const std::string& Bytes);
+    void Reindex();
+    void AddSection(Section Value);
+    void AddEntry(Section& Target, Entry Value);
     const Section* FindSection(const std::string& Name) const;
     Section* FindSection(const std::string& Name);
     const Entry* FindEntry(const std::string& Section, const std::string& Ident) const;
@@ -69,4 +86,5 @@ class TIniFile : public TObject {
     std::string FFileName;
     std::vector<std::string> FPreamble;  // lines before the first header
     std::vector<Section> FSections;
+    NameIndex FSectionIndex;
 };

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 // The Windows font names the programs ask for, mapped to the IPA fonts installed in their place.
@@ -21,6 +23,20 @@ void AddFontSubstitutions() {
     for (const auto& m : map)
         QFont::insertSubstitution(QString::fromUtf8(m.Windows), QString::fromUtf8(m.Installed));
 }
+
+// The programs speak Japanese throughout, whatever the desktop's language: the toolkit's own texts (the
+// buttons of message boxes, the file and font dialogs) come from its Japanese translation.
+void InstallToolkitTranslation() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
 }  // namespace
 
 void EnsureQtApplication() {
@@ -32,4 +48,5 @@ void EnsureQtApplication() {
         new QApplication(argc, argv);
     }
     AddFontSubstitutions();
+    InstallToolkitTranslation();
 }

@@ -232,13 +232,16 @@ void TStrings::SetValues(const std::string& Name, const std::string& Value) {
     }
 }
 
-void TStrings::LoadFromFile(const std::string& FileName) {
-    std::string bytes = ReadFileBytes(FileName);
+void TStrings::LoadFromFile(const std::string& FileName, long long MaxBytes) {
+    LoadFromBytes(ReadFileBytes(FileName, MaxBytes));
+}
+
+void TStrings::LoadFromBytes(std::string Bytes) {
     // A UTF-8 byte-order mark marks the encoding; it is no part of the first line.
     static const std::string kUtf8Mark = "\xEF\xBB\xBF";
-    if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 && IsValidUtf8(bytes))
-        bytes.erase(0, kUtf8Mark.size());
-    SetText(DecodeTextFile(bytes));
+    if (Bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 && IsValidUtf8(Bytes))
+        Bytes.erase(0, kUtf8Mark.size());
+    SetText(DecodeTextFile(Bytes));
 }
 
 void TStrings::SaveToFile(const std::string& FileName, TEncoding Encoding) const {

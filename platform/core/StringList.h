@@ -48,8 +48,11 @@ class TStrings : public TObject {
     int IndexOfName(const std::string& Name) const;
 
     // Text files: valid UTF-8 is taken as UTF-8 (a leading byte-order mark dropped), anything else as
-    // code page 932. Throws EFOpenError.
-    void LoadFromFile(const std::string& FileName);
+    // code page 932. Throws what ReadFileBytes throws (EFOpenError, EFileTooLarge over MaxBytes when it
+    // is not negative, EOutOfMemory).
+    void LoadFromFile(const std::string& FileName, long long MaxBytes = -1);
+    // The lines of a text file's bytes, by the same rules.
+    void LoadFromBytes(std::string Bytes);
     enum class TEncoding { CodePage932, Utf8 };
     // CR LF after every line; written through a temporary file. Throws EFCreateError.
     void SaveToFile(const std::string& FileName, TEncoding Encoding = TEncoding::CodePage932) const;

@@ -6,7 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <ctime>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -373,30 +375,51 @@ long long FileSizeOf(const std::string& FileName) {
     return static_cast<long long>(st.st_size);
 }
 
-std::string ReadFileBytes(const std::string& FileName) {
+namespace {
+// Closes a descriptor on every way out.
+struct FdGuard {
+    int Fd;
+    ~FdGuard() {
+        if (Fd >= 0) close(Fd);
+    }
+};
+}  // namespace
+
+std::string ReadFileBytes(const std::string& FileName, long long MaxBytes) {
     // Without blocking: a FIFO or device in a file's place must not hold the window; only a regular file
     // is read.
-    const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const FdGuard fd{open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (fd.Fd < 0)
         throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw EFOpenError(Format("Cannot open file \"%s\".", FileName.c_str()));
-    }
+    if (fstat(fd.Fd, &st) != 0) throw EFOpenError(Format("Cannot open file \"%s\".", FileName.c_str()));
+    if (!S_ISREG(st.st_mode))
+        throw EFileNotRegular(Format("Cannot open file \"%s\": not a regular file.", FileName.c_str()));
+    const auto tooLarge = [&](long long Size) {
+        return EFileTooLarge(
+            Format("File \"%s\" is too large (%lld bytes, at most %lld).", FileName.c_str(), Size, MaxBytes),
+            Size, MaxBytes);
+    };
+    if (MaxBytes >= 0 && st.st_size > MaxBytes) throw tooLarge(static_cast<long long>(st.st_size));
     std::string out;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            throw EReadError(Format("Cannot read file \"%s\".", FileName.c_str()));
+    try {
+        out.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = read(fd.Fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw EReadError(Format("Cannot read file \"%s\".", FileName.c_str()));
+            }
+            if (n == 0) break;
+            // The file may grow while it is read.
+            if (MaxBytes >= 0 && static_cast<long long>(out.size()) + n > MaxBytes)
+                throw tooLarge(static_cast<long long>(out.size()) + n);
+            out.append(buf, static_cast<size_t>(n));
         }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(Format("Out of memory reading file \"%s\".", FileName.c_str()));
     }
-    close(fd);
     return out;
 }
 
@@ -405,6 +428,7 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
 }
 
 void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+    IgnoreFileSizeSignal();
     if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
         throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
     // A short temporary name: the target's own name may already be near the 255-byte limit.
@@ -441,6 +465,7 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
 }
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {
+    IgnoreFileSizeSignal();
     // Without blocking: a FIFO in the file's place must not hold the window.
     const int fd = open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return false;
@@ -475,4 +500,61 @@ std::string ExpandFileName(const std::string& FileName) {
     // A current folder that was removed has no name: the name stays relative rather than under "/".
     const std::string cwd = GetCurrentDir();
     return cwd.empty() ? FileName : IncludeTrailingPathDelimiter(cwd) + FileName;
+}
+
+int FileOpen(const std::string& FileName, unsigned Mode) {
+    if (Mode != fmOpenReadWrite) return -1;
+    const int fd = open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int FileRead(int Handle, void* Buffer, int Count) {
+    if (Count < 0) return -1;
+    ssize_t n;
+    do n = read(Handle, Buffer, static_cast<size_t>(Count));
+    while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+int FileWrite(int Handle, const void* Buffer, int Count) {
+    if (Count < 0) return -1;
+    IgnoreFileSizeSignal();
+    ssize_t n;
+    do n = write(Handle, Buffer, static_cast<size_t>(Count));
+    while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+long long FileSeek(int Handle, long long Offset, int Origin) {
+    const int whence = Origin == 0 ? SEEK_SET : Origin == 1 ? SEEK_CUR : Origin == 2 ? SEEK_END : -1;
+    if (whence < 0) return -1;
+    return static_cast<long long>(lseek(Handle, static_cast<off_t>(Offset), whence));
+}
+
+void FileClose(int Handle) {
+    if (Handle >= 0) close(Handle);
+}
+
+namespace {
+void OnFileSizeSignal(int) {}
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    // A handler that does nothing rather than SIG_IGN: an ignored signal would stay ignored in the
+    // programs we start (the shell open), a handler is reset when they are executed.
+    static const bool installed = [] {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = OnFileSizeSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        return sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)installed;
 }

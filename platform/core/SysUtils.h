@@ -38,6 +38,25 @@ LUMORA_EXCEPTION(EInvalidGraphicOperation, Exception)
 LUMORA_EXCEPTION(EIniFileException, Exception)
 #undef LUMORA_EXCEPTION
 
+// A FIFO, a device or a folder where a file is to be read.
+class EFileNotRegular : public EFOpenError {
+  public:
+    using EFOpenError::EFOpenError;
+};
+
+// A file larger than its reader takes; refused before it is read.
+class EFileTooLarge : public EReadError {
+  public:
+    EFileTooLarge(std::string Msg, long long Size, long long Limit)
+        : EReadError(std::move(Msg)), FSize(Size), FLimit(Limit) {}
+    long long Size() const { return FSize; }
+    long long Limit() const { return FLimit; }
+
+  private:
+    long long FSize;
+    long long FLimit;
+};
+
 // ---- numbers and text
 
 std::string IntToStr(long long Value);
@@ -99,9 +118,11 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& Dir);
 long long FileSizeOf(const std::string& FileName);  // -1 when it cannot be read
 
-// Whole-file reading of a regular file; throws EFOpenError when the file cannot be opened or read, or is
-// no regular file (a FIFO, a device, a folder).
-std::string ReadFileBytes(const std::string& FileName);
+// Whole-file reading of a regular file, opened without blocking. Throws EFOpenError when the file cannot
+// be opened (EFileNotRegular when it is a FIFO, a device or a folder), EFileTooLarge when it holds more
+// than MaxBytes (when MaxBytes is not negative), EReadError when reading fails and EOutOfMemory when
+// there is no memory for its bytes.
+std::string ReadFileBytes(const std::string& FileName, long long MaxBytes = -1);
 // Writes Bytes to a temporary file in the target's folder and renames it over the target, so a failed
 // write never leaves a half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
@@ -114,3 +135,17 @@ bool AppendToFile(const std::string& FileName, const std::string& Bytes);
 bool SameFile(const std::string& A, const std::string& B);
 // A relative name made absolute against the current folder; an absolute one as it stands.
 std::string ExpandFileName(const std::string& FileName);
+
+// In-place updates of a file (the JFIF density patch): FileOpen opens a regular file for reading and
+// writing, without truncating it and without blocking on a FIFO or device; -1 when it cannot.
+constexpr unsigned fmOpenReadWrite = 0x0002;
+int FileOpen(const std::string& FileName, unsigned Mode);
+int FileRead(int Handle, void* Buffer, int Count);             // bytes read, -1 on failure
+int FileWrite(int Handle, const void* Buffer, int Count);      // bytes written, -1 on failure
+long long FileSeek(int Handle, long long Offset, int Origin);  // 0 start, 1 current, 2 end; -1 on failure
+void FileClose(int Handle);
+
+// A write beyond the process's file-size limit fails like one onto a full disk instead of ending the
+// program (SIGXFSZ). The file writers above call it; a program calls it once at start for every other
+// write.
+void IgnoreFileSizeSignal();

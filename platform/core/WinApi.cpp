@@ -226,7 +226,9 @@ HMODULE LoadLibraryA(const char* FileName) {
         const std::string name = ExtractFileName(path);
         path = ExtractFilePath(path) + "lib" + name.substr(0, name.size() - 4) + ".so";
     }
-    if (!FileExists(path)) return nullptr;
+    // dlopen opens with a blocking read: a FIFO or device in the library's place would hold the window.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
@@ -311,7 +313,14 @@ std::string XdgDocumentsFolder(const std::string& Home) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::string config =
         (configHome && *configHome == '/') ? std::string(configHome) : Home + "/.config";
-    std::ifstream in(config + "/user-dirs.dirs");
+    std::string text;
+    try {
+        // A few lines; anything far larger is no settings file of the desktop.
+        text = ReadFileBytes(config + "/user-dirs.dirs", 1 << 20);
+    } catch (const Exception&) {
+        return std::string();
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_DOCUMENTS_DIR=";

@@ -435,11 +435,16 @@ void TControl::ParentFontChanged() {
 void TControl::FontChanged() {
     if (!FWidget) return;
     FWidget->setFont(ToQFont(FFont));
+    // The window-text colour is the style's text colour, whatever the style; another colour is the text
+    // of a usable control. A disabled control keeps the style's grey text in either case.
+    const QPalette style = QApplication::palette(FWidget);
     QPalette pal = FWidget->palette();
-    const QColor text = ToQColor(FFont.Color());
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(group, role,
+                         FFont.Color() == clWindowText ? style.color(group, role) : ToQColor(FFont.Color()));
+        }
+    }
     FWidget->setPalette(pal);
 }
 

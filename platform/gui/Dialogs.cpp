@@ -1,7 +1,11 @@
 #include "Dialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "QtBridge.h"
@@ -10,14 +14,27 @@
 
 namespace {
 
-// "Text|*.a;*.b|Text|*.c" into the toolkit's filters "Text (*.a *.b)".
+QStringList PatternList(const QString& Patterns) {
+    return Patterns.split(QRegularExpression("[; ]"), Qt::SkipEmptyParts);
+}
+
+// "Text|*.a;*.b|Text|*.c" into the toolkit's filters "Text (*.a *.b)", whose bracketed end the dialog
+// reads as the patterns. A description that already ends in its own patterns ("設定ファイル (*.ini)")
+// keeps them as its bracketed end instead of showing them twice. The dialog trims its filters, so they are
+// trimmed here too, to find the chosen one among them again.
 QStringList ToQFilters(const std::string& Filter) {
     QStringList parts = ToQ(Filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns.trimmed() + ")";
+        const QString& description = parts[i];
+        const QStringList patterns = PatternList(parts[i + 1]);
+        const qsizetype open = description.lastIndexOf('(');
+        if (open >= 0 && description.endsWith(')') &&
+            PatternList(description.mid(open + 1, description.size() - open - 2)) == patterns) {
+            out << (description.left(open + 1) + patterns.join(' ') + ")").trimmed();
+        } else {
+            out << (description + " (" + patterns.join(' ') + ")").trimmed();
+        }
     }
     return out;
 }
@@ -98,13 +115,33 @@ bool TFontDialog::Execute() {
     int size = 0;
     if (!SeamHooks::AnswerFontDialog(record, chosen, name, size)) {
         EnsureQtApplication();
-        QFont start = ToQFont(FFont);
+        // The dialog starts on the family the canvas would draw the font's name with (the Windows names
+        // reach the IPA fonts through the font substitutions), at the font's size in points.
+        const QString startFamily = QFontInfo(ToQFont(FFont)).family();
+        QFont start(startFamily);
         start.setPointSize(std::max(1, FFont.Size()));
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start, nullptr, QString());
-        chosen = ok;
-        if (ok) {
-            name = FromQ(f.family());
+        start.setBold(ToQFont(FFont).bold());
+        start.setItalic(ToQFont(FFont).italic());
+        QFontDialog dialog(start, nullptr);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        // The toolkit's dialog has no option for it: without fdEffects its effects group (strike-out,
+        // underline: its only check boxes) is hidden. Its place stays, so the sample beside it keeps its
+        // height.
+        if (!FOptions.Contains(fdEffects)) {
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                QWidget* group = qobject_cast<QGroupBox*>(box->parentWidget());
+                if (!group) group = box;
+                QSizePolicy policy = group->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                group->setSizePolicy(policy);
+                group->hide();
+            }
+        }
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = true;
+            const QFont f = dialog.selectedFont();
+            // The family it started on keeps the font's own name: "ＭＳ 明朝" stays "ＭＳ 明朝".
+            name = f.family() == startFamily ? FFont.Name() : FromQ(f.family());
             size = f.pointSize() > 0 ? f.pointSize() : f.pixelSize() * 72 / 96;
         }
     }

@@ -20,6 +20,7 @@
 #include "QtBridge.h"
 #include "QtRuntime.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
@@ -447,6 +448,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+    IgnoreFileSizeSignal();
     EnsureQtApplication();
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -1,5 +1,6 @@
 #include "Grids.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -10,6 +11,32 @@
 namespace {
 
 QTableWidget* Table(QWidget* W) { return static_cast<QTableWidget*>(W); }
+
+// The program moving the current cell or laying the cells anew must never take the keyboard focus: with
+// the editor always shown, a current-cell change opens the cell editor, and an opened editor takes the
+// focus from whatever control the operator is typing into. Editing triggers are off while the program
+// works; when the table itself had the focus, the editor of the current cell opens again afterwards.
+class ProgramCellChange {
+  public:
+    explicit ProgramCellChange(QTableWidget* Table)
+        : FTable(Table),
+          FTriggers(Table->editTriggers()),
+          FHadFocus(Table->hasFocus() || Table->isAncestorOf(QApplication::focusWidget())) {
+        FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    ~ProgramCellChange() {
+        FTable->setEditTriggers(FTriggers);
+        if (FHadFocus && FTriggers.testFlag(QAbstractItemView::CurrentChanged) &&
+            FTable->currentIndex().isValid())
+            FTable->edit(FTable->currentIndex());
+    }
+    void SetTriggers(QAbstractItemView::EditTriggers Triggers) { FTriggers = Triggers; }
+
+  private:
+    QTableWidget* FTable;
+    QAbstractItemView::EditTriggers FTriggers;
+    bool FHadFocus;
+};
 
 }  // namespace
 
@@ -40,6 +67,7 @@ TStringGrid::~TStringGrid() = default;
 void TStringGrid::Rebuild() {
     QTableWidget* t = Table(Widget());
     FRebuilding = true;
+    ProgramCellChange change(t);
     QSignalBlocker block(t);
     t->clear();
     t->setColumnCount(FColCount);
@@ -70,7 +98,7 @@ void TStringGrid::Rebuild() {
                    QAbstractItemView::SelectedClicked;
         if (FOptions.Contains(goAlwaysShowEditor)) triggers |= QAbstractItemView::CurrentChanged;
     }
-    t->setEditTriggers(triggers);
+    change.SetTriggers(triggers);
     t->setTabKeyNavigation(FOptions.Contains(goTabs));
     t->setShowGrid(FOptions.Contains(goVertLine) || FOptions.Contains(goHorzLine));
     t->setSelectionBehavior(FOptions.Contains(goRowSelect) ? QAbstractItemView::SelectRows
@@ -167,12 +195,14 @@ void TStringGrid::SetOptions(TGridOptions Value) {
 
 void TStringGrid::SetCol(int Value) {
     FCol = std::clamp(Value, 0, FColCount - 1);
+    ProgramCellChange change(Table(Widget()));
     QSignalBlocker block(Widget());
     Table(Widget())->setCurrentCell(FRow, FCol);
 }
 
 void TStringGrid::SetRow(int Value) {
     FRow = std::clamp(Value, 0, FRowCount - 1);
+    ProgramCellChange change(Table(Widget()));
     QSignalBlocker block(Widget());
     Table(Widget())->setCurrentCell(FRow, FCol);
 }

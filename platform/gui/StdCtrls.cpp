@@ -238,10 +238,19 @@ void TLabel::Restyle() {
 }
 
 void TLabel::Paint() {
-    QPainter p(Widget());
+    QWidget* w = Widget();
+    QPainter p(w);
     if (!FTransparent) p.fillRect(0, 0, Width(), Height(), ToQColor(Color()));
     p.setFont(ToQFont(*Font()));
-    p.setPen(Enabled() ? ToQColor(Font()->Color()) : QColor(128, 128, 128));
+    // As the style draws the captions of the other controls: the window-text colour is the style's text
+    // colour, and a label that is disabled, or lies in a disabled group, takes the style's grey.
+    if (!w->isEnabled()) {
+        p.setPen(w->palette().color(QPalette::Disabled, QPalette::WindowText));
+    } else if (Font()->Color() == clWindowText) {
+        p.setPen(w->palette().color(QPalette::Active, QPalette::WindowText));
+    } else {
+        p.setPen(ToQColor(Font()->Color()));
+    }
     Qt::Alignment a = ToQAlign(FAlignment);
     a |= FLayout == tlCenter ? Qt::AlignVCenter : FLayout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
     p.drawText(QRect(0, 0, Width(), Height()), static_cast<int>(a) | (FWordWrap ? Qt::TextWordWrap : 0),

@@ -42,6 +42,8 @@ struct SeamState {
     std::vector<FontDialogRecord> FontDialogs;
 
     std::vector<TCursor> Cursors;
+
+    bool RealDialogs = false;
 };
 
 SeamState& State() {
@@ -53,7 +55,7 @@ SeamState& State() {
 // default answer at once (and say so on the error stream) instead of waiting for ever.
 bool Unanswerable() {
     EnsureQtApplication();
-    return QGuiApplication::platformName() == "offscreen";
+    return !State().RealDialogs && QGuiApplication::platformName() == "offscreen";
 }
 
 int FirstButton(unsigned Flags) {
@@ -125,6 +127,8 @@ void ClearFontDialogs() { State().FontDialogs.clear(); }
 const std::vector<TCursor>& CursorHistory() { return State().Cursors; }
 
 void ClearCursorHistory() { State().Cursors.clear(); }
+
+void UseRealDialogs(bool On) { State().RealDialogs = On; }
 
 void Reset() {
     State() = SeamState();

@@ -115,6 +115,10 @@ void ClickCloseBox(TForm* Form);
 // that arrives while a long operation lets the window process its messages.
 void PostToMessageLoop(std::function<void()> Call);
 
+// Boxes and dialogs that no responder answers are real windows even on the offscreen screen: for tests
+// that find them among the top-level widgets and press their buttons themselves.
+void UseRealDialogs(bool On = true);
+
 // Removes every responder and clears every record: boxes and dialogs are real again.
 void Reset();
 

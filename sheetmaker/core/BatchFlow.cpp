@@ -1,9 +1,12 @@
 #include "BatchFlow.h"
 
+#include <algorithm>
+
 #include "LayoutPaths.h"
 #include "SheetNames.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "ViewGeometry.h"
 
 namespace batch {
 
@@ -93,6 +96,11 @@ CropSource MapCropFrame(int Left, int Top, int Width, int Height, int View, int 
     c.Right = c.X + c.W > SquareWidth ? SquareWidth : c.X + c.W;
     c.Bottom = c.Y + c.H > SquareHeight ? SquareHeight : c.Y + c.H;
     return c;
+}
+
+int FullSizeCropLength(int Slot, int ViewSide, int LongSide, int Square) {
+    if (ViewSide <= 0 || LongSide <= 0 || Square <= 0) return Slot;
+    return std::min(Slot, ViewToSquare(view::ToView(Slot, ViewSide, LongSide), Square, ViewSide));
 }
 
 int NextSlotCursor(int Cursor, int PhotosPerPerson, int PhotoCount) {

@@ -57,6 +57,12 @@ struct CropSource {
 CropSource MapCropFrame(int Left, int Top, int Width, int Height, int View, int SquareWidth,
                         int SquareHeight);
 
+// The shortest crop side that still counts as the full length of a slot side Slot: what the smallest frame
+// the view can show for it (Slot at the view scale ViewSide / LongSide) gives when mapped back onto a
+// square of side Square. A crop this long falls short of the slot only by the view's rounding, by less
+// than one view pixel. Slot itself when no photo is on the view.
+int FullSizeCropLength(int Slot, int ViewSide, int LongSide, int Square);
+
 // The slot cursor after a person: moved on by the photos of a person, back to 0 past the last slot.
 int NextSlotCursor(int Cursor, int PhotosPerPerson, int PhotoCount);
 // At the end of a batch a sheet of several persons that holds some but is not full is saved.

@@ -189,6 +189,9 @@ void ViewFrame(const PhotoFrame& Frame, const ViewSetup& View, ViewRect& Placed,
             left = cxv - vw / 2;
         }
     }
+    // The crop starts at row and column 0 at the most, so the frame does too: it shows what the sheet gets,
+    // and its handles stay within reach.
+    if (top < 0) top = 0;
     if (left < 0) left = 0;
     if (left + vw > View.ViewWidth) {
         left = View.ViewWidth - vw;
@@ -196,7 +199,7 @@ void ViewFrame(const PhotoFrame& Frame, const ViewSetup& View, ViewRect& Placed,
             left = 0;
             vw = View.ViewWidth;
             vh = MulDiv(View.AspectHeight, vw, View.AspectWidth, vw);
-            top = cyv - vh / 2;
+            top = std::max(0, cyv - vh / 2);
         }
     }
     Final = ViewRect{left, top, vw, vh};

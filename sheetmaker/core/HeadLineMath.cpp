@@ -61,6 +61,9 @@ Frame FrameForLine(int X0, int Y0, int X, int Y, const FrameSetup& Setup) {
     const long long centre = X0 + (static_cast<long long>(X) - X0) / 2;
     f.Left = Saturated(centre - Saturated(w) / 2 - Setup.ScrollX);
     f.Top = Saturated(top - Setup.ScrollY);
+    // The crop starts at row and column 0 at the most, so the frame does too: it shows what the sheet gets.
+    if (f.Left < 0) f.Left = 0;
+    if (f.Top < 0) f.Top = 0;
     f.Width = Saturated(w);
     f.Height = Saturated(h);
     return f;

@@ -31,7 +31,8 @@ struct Frame {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-// The frame whose head-top and chin margins hold the line from (X0, Y0) down to (X, Y).
+// The frame whose head-top and chin margins hold the line from (X0, Y0) down to (X, Y); a frame that would
+// start above or left of the view starts on its first row or column.
 Frame FrameForLine(int X0, int Y0, int X, int Y, const FrameSetup& Setup);
 
 }  // namespace headline

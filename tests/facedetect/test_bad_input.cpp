@@ -6,11 +6,14 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "SpecialFiles.h"
+#include "Watchdog.h"
 #include "support_library.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Byte = unsigned char;
+using Bytes = std::vector<Byte>;
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,6 +44,28 @@ Bytes AstronautClaiming(int width, int height) {
     jpeg[sof + 7] = width >> 8;
     jpeg[sof + 8] = width & 0xFF;
     return jpeg;
+}
+
+// The astronaut's file whose real frame header claims 30000 x 30000 and hides behind FF 00, a stuffed
+// zero that the decoder steps over but a marker walk can take for a segment; that walk lands on a copy
+// of the true 512 x 512 header inside a comment the decoder skips.
+Bytes AstronautHidingItsFrameHeader() {
+    const Bytes jpeg = Astronaut();
+    const size_t sof = FrameHeader(jpeg);
+    const size_t sofLength = 2 + (jpeg[sof + 2] << 8 | jpeg[sof + 3]);
+    const Bytes decoy(jpeg.begin() + sof, jpeg.begin() + sof + sofLength);
+    Bytes real = decoy;
+    real[5] = real[7] = 30000 >> 8;
+    real[6] = real[8] = 30000 & 0xFF;
+    const size_t pseudo = 2 + real.size() + 4;  // the bytes a walk skips after FF 00
+    const size_t comment = 2 + decoy.size();
+    Bytes out(jpeg.begin(), jpeg.begin() + sof);
+    out.insert(out.end(), {0xFF, 0x00, Byte(pseudo >> 8), Byte(pseudo & 0xFF)});
+    out.insert(out.end(), real.begin(), real.end());
+    out.insert(out.end(), {0xFF, 0xFE, Byte(comment >> 8), Byte(comment & 0xFF)});
+    out.insert(out.end(), decoy.begin(), decoy.end());
+    out.insert(out.end(), jpeg.begin() + sof + sofLength, jpeg.end());
+    return out;
 }
 
 Bytes PngClaiming(unsigned width, unsigned height) {
@@ -113,6 +138,8 @@ const BadCase kBadCases[] = {
      [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(10000, 10000)); }},
     {"JPEG claiming 65535 x 65535", -4,
      [](const TempFolder& t) { return ImageBytes(t, AstronautClaiming(65535, 65535)); }},
+    {"JPEG hiding a 30000 x 30000 frame header", -4,
+     [](const TempFolder& t) { return ImageBytes(t, AstronautHidingItsFrameHeader()); }},
     {"JPEG file over 1 GiB", -4,
      [](const TempFolder& t) {
          WriteFile(t.File("image"), Astronaut());
@@ -178,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaceLibBadInputTest, ::testing::ValuesIn(kBadCas
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// Every file the library reads, as a special file: refused at once with the status of an unreadable file
+// of that role, never blocking while the library holds its lock.
+TEST_F(FaceLibraryTest, SpecialFilesInEveryRoleAreRefusedAtOnce) {
+    const struct {
+        const char* role;
+        int status;
+        // The image and cascade names to pass when the special file takes this role.
+        std::function<std::pair<std::string, std::string>(const TempFolder&, const std::string&)> use;
+    } roles[] = {
+        {"image", -2, [](const TempFolder&, const std::string& special) { return WithFaceCascade(special); }},
+        {"cascade or chin file", -5,
+         [](const TempFolder&, const std::string& special) {
+             return std::make_pair(FixtureFile("astronaut.jpg"), special);
+         }},
+        {"landmark model", -6,
+         [](const TempFolder& t, const std::string& special) { return ChinFileNaming(t, special); }},
+    };
+    for (const auto& role : roles) {
+        for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+            TempFolder temp;
+            const std::string special = temp.File("special.jpg");
+            ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, special)) << kind.What;
+            const auto [image, cascade] = role.use(temp, special);
+            const std::string what = std::string(kind.What) + " as the " + role.role;
+            testsupport::Watchdog watchdog(std::chrono::seconds(10), what);
+            EXPECT_EQ(role.status, lib.facedetect(image.c_str(), 0, cascade.c_str(), 0, 3)) << what;
+            EXPECT_EQ(0, lib.getRect(-1, -1)) << what;
+        }
+    }
+}
 
 using FaceLibArgumentsTest = FaceLibraryTest;
 

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "CaptionText.h"
 #include "CodePage.h"
 #include "Graphics.h"
 #include "IniFiles.h"
@@ -84,6 +86,27 @@ inline int StringList(const uint8_t* Data, size_t Size) {
     }
     (void)Utf8ToCp932(bytes);
     (void)Cp932ToUtf8(bytes);
+    return 0;
+}
+
+// NameList.txt as the composition reads it (the bytes as lines) and the caption looked up for a photo.
+inline int NameList(const uint8_t* Data, size_t Size) {
+    TStringList lines;
+    lines.LoadFromBytes(std::string(reinterpret_cast<const char*>(Data), Size));
+    std::set<std::string> named;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::vector<std::string> items = SplitCommaText(lines[i]);
+        if (items.size() < 2) continue;
+        const std::string caption = sheet::NameListCaption(lines, items[0]);
+        // The first line that names a photo gives its caption.
+        if (named.insert(items[0]).second) Require(caption == items[1]);
+        // What is printed is a beginning of the caption that fits the caption buffer.
+        const std::string printed = sheet::ClipCaption(caption);
+        Require(caption.compare(0, printed.size(), printed) == 0);
+        Require(Utf8ToCp932(printed).size() <= static_cast<size_t>(sheet::kCaptionBytes));
+    }
+    // No line can name a photo with a line break in its name.
+    Require(sheet::NameListCaption(lines, "a\nb").empty());
     return 0;
 }
 

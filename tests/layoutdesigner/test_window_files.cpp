@@ -2,6 +2,8 @@
 // bytes and the restored inputs.
 #include <filesystem>
 
+#include "SpecialFiles.h"
+#include "Watchdog.h"
 #include "support_window.h"
 
 namespace {
@@ -152,4 +154,42 @@ TEST_F(DesignerWindowTest, ReloadOfAnyBytesDoesNotCrash) {
     Window->BitBtn4->Click();
     EXPECT_EQ(Window->Edit6->Text(), "300");
     EXPECT_TRUE(Window->CheckBox1->Checked());
+}
+
+// A special file, or a file over the profile limit, picked for reloading changes no input: the operator
+// is told why it was not read, at once.
+TEST_F(DesignerWindowTest, ReloadRefusesSpecialAndOversizedFiles) {
+    const std::string Folder = TempFolder();
+    const std::string Path = Folder + "special.ini";
+    Window->Edit1->SetText("123");
+    Window->Edit6->SetText("600");
+    for (const testsupport::SpecialFile& Kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(Kind.Kind, Path)) << Kind.What;
+        TestSeams::ClearMessageBoxes();
+        TestSeams::QueueFileDialogResult(Path);
+        {
+            testsupport::Watchdog Watchdog(std::chrono::seconds(10), std::string("reloading a ") + Kind.What);
+            Window->BitBtn4->Click();
+        }
+        const std::string Reason = Kind.Kind == testsupport::SpecialKind::LinkLoop
+                                       ? "ファイルを読み込めません。"
+                                       : "通常のファイルではありません。";
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{Path + "が読込めませんでした。\n" + Reason})
+            << Kind.What;
+        ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestSeams::MessageBoxes()[0].Caption, "Pelmoraサイズ設定");
+        EXPECT_EQ(Window->Edit1->Text(), "123") << Kind.What;
+        EXPECT_EQ(Window->Edit6->Text(), "600") << Kind.What;
+    }
+
+    std::filesystem::remove_all(Path);
+    const std::string Input = InputSection({"EDIT1=210"});
+    WriteBytes(Path, Input + std::string((1 << 20) + 1 - Input.size(), ';'));
+    TestSeams::ClearMessageBoxes();
+    TestSeams::QueueFileDialogResult(Path);
+    Window->BitBtn4->Click();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{Path + "が読込めませんでした。\n"
+                                                              "ファイルが大きすぎます（1048577 バイト、上限 "
+                                                              "1048576 バイト）。"});
+    EXPECT_EQ(Window->Edit1->Text(), "123");
 }

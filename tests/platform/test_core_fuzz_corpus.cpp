@@ -13,5 +13,6 @@ TEST(CoreFuzzCorpus, JpegDecoder) { Replay("jpeg", fuzz::Jpeg); }
 TEST(CoreFuzzCorpus, BmpLoader) { Replay("bmp", fuzz::Bmp); }
 TEST(CoreFuzzCorpus, ProfileReader) { Replay("profile", fuzz::Profile); }
 TEST(CoreFuzzCorpus, StringListAndCommaText) { Replay("stringlist", fuzz::StringList); }
+TEST(CoreFuzzCorpus, NameListCaptions) { Replay("namelist", fuzz::NameList); }
 
 }  // namespace

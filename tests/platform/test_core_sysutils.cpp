@@ -4,11 +4,17 @@
 #include <csignal>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Graphics.h"
+#include "IniFiles.h"
+#include "Jpeg.h"
+#include "SpecialFiles.h"
+#include "StringList.h"
 #include "SysUtils.h"
 #include "Watchdog.h"
 
@@ -150,17 +156,99 @@ TEST(CoreSysUtils, FilesAndFolders) {
 TEST(CoreSysUtils, OnlyRegularFilesAreRead) {
     const std::string dir = testing::TempDir() + "core_sys_special/";
     ForceDirectories(dir);
-    const std::string fifo = dir + "x.jpg", loop = dir + "loop.jpg", zero = dir + "zero.jpg";
-    unlink(fifo.c_str());
-    unlink(loop.c_str());
-    unlink(zero.c_str());
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    ForceDirectories(dir + "folder.jpg");
-    for (const std::string& path : {fifo, loop, zero, dir + "folder.jpg"}) {
-        testsupport::Watchdog watchdog(std::chrono::seconds(5), "reading " + path);
-        EXPECT_THROW(ReadFileBytes(path), EFOpenError) << path;
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        const std::string path = dir + "x.jpg";
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), std::string("reading a ") + kind.What);
+        EXPECT_THROW(ReadFileBytes(path), EFOpenError) << kind.What;
+        // What opens (all but the loop) is told apart from a file that cannot be opened.
+        if (kind.Kind != testsupport::SpecialKind::LinkLoop) {
+            EXPECT_THROW(ReadFileBytes(path), EFileNotRegular) << kind.What;
+        }
+        EXPECT_EQ(FileOpen(path, fmOpenReadWrite), -1) << kind.What;
+    }
+}
+
+TEST(CoreSysUtils, ReadingStopsAtItsLimit) {
+    const std::string dir = testing::TempDir() + "core_sys_limit/";
+    ForceDirectories(dir);
+    WriteFileAtomic(dir + "ten", std::string("0123456789"));
+    EXPECT_EQ(ReadFileBytes(dir + "ten", 10), "0123456789");
+    try {
+        ReadFileBytes(dir + "ten", 9);
+        ADD_FAILURE() << "read over its limit";
+    } catch (const EFileTooLarge& e) {
+        EXPECT_EQ(e.Size(), 10);
+        EXPECT_EQ(e.Limit(), 9);
+    }
+    // A file of 4 GiB (sparse) is refused by its size, before a byte is read.
+    const std::string huge = dir + "huge";
+    WriteFileAtomic(huge, std::string("x"));
+    ASSERT_EQ(truncate(huge.c_str(), 4LL << 30), 0);
+    testsupport::Watchdog watchdog(std::chrono::seconds(5), "refusing a 4 GiB file");
+    EXPECT_THROW(ReadFileBytes(huge, 1 << 20), EFileTooLarge);
+    DeleteFile(huge);
+}
+
+// Under a file-size limit every writer fails as on a full disk: the program is not killed (SIGXFSZ), the
+// earlier file stays whole and no temporary file is left behind.
+TEST(CoreSysUtils, WritesOverTheFileSizeLimitFailLikeAFullDisk) {
+    const std::string dir = testing::TempDir() + "core_sys_fsize/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    const std::string big(64 * 1024, 'x');
+    TBitmap picture;
+    picture.SetSize(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 768; ++x) picture.ScanLine(y)[x] = static_cast<unsigned char>(x * 7 + y * 13);
+    // Each writer raises its error when the write fails, as the programs see it.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    } writers[] = {
+        {"replacing a file", [&](const std::string& path) { WriteFileAtomic(path, big); }},
+        {"saving a JPEG",
+         [&](const std::string& path) {
+             TJPEGImage jpeg;
+             jpeg.Assign(&picture);
+             jpeg.SetCompressionQuality(100);
+             jpeg.SaveToFile(path);
+         }},
+        {"saving a text list (a layout)",
+         [&](const std::string& path) {
+             TStringList lines;
+             for (int i = 0; i < 4000; ++i) lines.Add("[Layout" + std::to_string(i) + "]");
+             lines.SaveToFile(path);
+         }},
+        {"writing a profile key",
+         [&](const std::string& path) { TIniFile(path).WriteString("Paper", "text", big); }},
+        {"appending",
+         [&](const std::string& path) {
+             if (!AppendToFile(path, big)) throw EWriteError("append failed");
+         }},
+    };
+    for (const auto& writer : writers) {
+        const std::string path = dir + "target";
+        const std::string earlier = "[Paper]\r\nearlier\r\n";
+        WriteFileAtomic(path, earlier);
+        const testsupport::ChildResult child = testsupport::RunInChild(
+            [&] {
+                try {
+                    writer.write(path);
+                } catch (const Exception&) {
+                    return 0;
+                }
+                return 1;
+            },
+            std::chrono::seconds(20), 4096);
+        EXPECT_FALSE(child.TimedOut) << writer.what;
+        EXPECT_EQ(child.Signal, 0) << writer.what << ": killed by signal " << child.Signal;
+        EXPECT_EQ(child.ExitCode, 0) << writer.what << ": a write over the limit was reported as done";
+        const std::string kept = ReadFileBytes(path);
+        EXPECT_EQ(kept.substr(0, earlier.size()), earlier) << writer.what;
+        EXPECT_LE(kept.size(), 4096u) << writer.what;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string(), "target") << writer.what << " left a file behind";
     }
 }
 

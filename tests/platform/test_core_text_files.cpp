@@ -1,7 +1,23 @@
 // Profile files, string lists with their comma text, and code page 932 at the file edges.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef LUMORA_ADDRESS_SANITIZER
+#define LUMORA_ADDRESS_SANITIZER 0
+#endif
+
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,8 +25,22 @@
 #include "IniFiles.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "Watchdog.h"
 
 namespace {
+
+// The process's address space now, in bytes (VmSize).
+long long CurrentAddressSpace() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmSize:") {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    return 0;
+}
 
 const std::string MsMinchoCp932 = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
 
@@ -109,6 +139,70 @@ TEST(CoreIniFile, MissingFileReadsAsEmptyAndOddBytesDoNotBreakIt) {
     EXPECT_EQ(odd.ReadInteger("B", "k", 0), 2);
     EXPECT_EQ(odd.ReadInteger("", "z", 0), 4);
     EXPECT_EQ(odd.ReadString("B", "", "none"), "none");
+}
+
+TEST(CoreIniFile, FirstOfEqualSectionsAndKeysWins) {
+    TIniFile ini("");
+    ini.Parse("[A]\r\nx=1\r\nX=2\r\n[a]\r\nx=3\r\ny=4\r\n[b]\r\n[B]\r\nz=5\r\n");
+    EXPECT_EQ(ini.ReadInteger("a", "x", 0), 1);
+    // Only the first section of a name is read: keys of a later one are not found.
+    EXPECT_EQ(ini.ReadInteger("A", "y", 0), 0);
+    EXPECT_FALSE(ini.ValueExists("B", "z"));
+    EXPECT_TRUE(ini.SectionExists("B"));
+}
+
+// A hand-made layout of a hundred thousand sections: the keys of the slot sections at its end are found
+// without a search through all of them (a linear search took seconds here).
+TEST(CoreIniFile, KeysAreFoundWithoutASearchThroughTheFile) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "[S" + std::to_string(i) + "]\r\nk=1\r\n";
+    for (int i = 0; i < 400; ++i)
+        text += "[Layout" + std::to_string(i) + "]\r\nwidth=" + std::to_string(i) + "\r\n";
+    TIniFile ini("");
+    ini.Parse(text);
+    const char* const keys[] = {"width", "height", "widthIn", "heightIn", "cx", "cy", "hny", "bny", "r"};
+    const auto start = std::chrono::steady_clock::now();
+    long long sum = 0;
+    for (int i = 0; i < 400; ++i)
+        for (const char* key : keys) sum += ini.ReadInteger("layout" + std::to_string(i), key, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(sum, 399 * 400 / 2);
+    EXPECT_LT(seconds, 0.1);
+}
+
+// The profile reader takes a file up to its limit; a larger one reads as empty. Memory running out
+// while it reads is an EOutOfMemory the callers catch, never a bare std::bad_alloc.
+TEST(CoreIniFile, SizeLimitAndMemory) {
+    const std::string line = "[Paper]\r\ndpi=600\r\n";
+    const std::string atLimit = line + std::string(IniFileMaxBytes - line.size(), ';');
+    EXPECT_EQ(TIniFile(TempFile("core_profile_limit.ini", atLimit)).ReadInteger("Paper", "dpi", 0), 600);
+    EXPECT_EQ(TIniFile(TempFile("core_profile_over.ini", atLimit + ";")).ReadInteger("Paper", "dpi", 0), 0);
+
+#if LUMORA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer's allocator does not throw when the address space runs out";
+#endif
+    // Sections enough to need far more memory than a child that is nearly out of it has.
+    std::string many;
+    while (many.size() < static_cast<size_t>(IniFileMaxBytes) - 16) many += "[a]\n";
+    const std::string path = TempFile("core_profile_memory.ini", many);
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [&] {
+            struct rlimit limit;
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(CurrentAddressSpace() + (24 << 20));
+            setrlimit(RLIMIT_AS, &limit);
+            try {
+                TIniFile ini(path);
+            } catch (const EOutOfMemory&) {
+                return 0;
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+            return 1;
+        },
+        std::chrono::seconds(20));
+    EXPECT_FALSE(child.TimedOut);
+    EXPECT_EQ(child.ExitCode, 0) << "1: read with memory to spare (raise the section count); 2: bad_alloc";
 }
 
 TEST(CoreIniFile, WritesKeepOtherLinesAndReadBack) {

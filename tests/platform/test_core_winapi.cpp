@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CoreSeams.h"
+#include "SpecialFiles.h"
 #include "SysUtils.h"
+#include "Watchdog.h"
 #include "WinApi.h"
 
 namespace {
@@ -108,6 +110,18 @@ TEST(CoreWinApi, LibrariesAreLoadedFromTheProgramFolderUnderTheirLinuxName) {
     EXPECT_TRUE(FileExists(ProgramFilePath()));
 }
 
+// The face-detection library is loaded at every recognition: a special file in its place is no library.
+TEST(CoreWinApi, SpecialFilesAreNoLibraries) {
+    const std::string dir = FreshDir("core_program_special");
+    SetProgramFilePathForTests(dir + "/Lumora");
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, dir + "/libfacedetect.so")) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), std::string("loading a ") + kind.What);
+        EXPECT_EQ(LoadLibraryA("facedetect.dll"), nullptr) << kind.What;
+    }
+    SetProgramFilePathForTests("");
+}
+
 TEST(CoreWinApi, MemoryCountersComeFromTheProcess) {
     HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
     ASSERT_NE(p, nullptr);
@@ -146,6 +160,14 @@ TEST(CoreWinApi, DocumentsFolderIsTheXdgOneElseHome) {
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
     EXPECT_EQ(path, home + "/文書");
     EXPECT_NE(SHGetFolderPathW(nullptr, 0x1A, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+
+    // A special file in place of the desktop's settings leaves the home folder, at once.
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, home + "/.config/user-dirs.dirs")) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), std::string("settings as a ") + kind.What);
+        EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+        EXPECT_EQ(path, home) << kind.What;
+    }
 
     setenv("HOME", savedHome.c_str(), 1);
     if (savedConfig) setenv("XDG_CONFIG_HOME", savedConfigValue.c_str(), 1);

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "CodePage.h"
+#include "ReadingLimits.h"
 #include "SheetWindowFixture.h"
+#include "SpecialFiles.h"
+#include "Watchdog.h"
 
 using namespace sheet_test;
 
@@ -167,6 +170,56 @@ TEST_F(CaptionSheet, NameListsOfEitherEncodingNameTheirFirstPhoto) {
         EXPECT_EQ(CaptionBand(), named) << c.why;
     }
     KeepOutput(photos_ + "写真シート/山田.jpg", "lumora-sheet-name-list-with-byte-order-mark.jpg");
+}
+
+// A name list that is a special file, or over its limit, is refused before it is read and named once;
+// the sheet goes on without captions. A loop or folder is no name list at all.
+TEST_F(CaptionSheet, SpecialAndOversizedNameListsAreNamedOnce) {
+    UsePhoto("山田.jpg");
+    MarksOff();
+    Form2->CheckBox10->SetChecked(false);
+    SetPortraitCrop();
+    Form1->PaperInfo[0].text = "FILENAMELIST";
+    const std::string list = photos_ + "NameList.txt";
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, list)) << kind.What;
+        TestSeams::ClearMessageBoxes();
+        Form1->NameListRefused.clear();  // as at the start of a press
+        {
+            testsupport::Watchdog watchdog(std::chrono::seconds(10),
+                                           std::string("a name list that is a ") + kind.What);
+            ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+            ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+        }
+        EXPECT_TRUE(AllWhite(CaptionBand())) << kind.What;
+        const bool opens =
+            kind.Kind == testsupport::SpecialKind::Fifo || kind.Kind == testsupport::SpecialKind::DevZeroLink;
+        std::vector<std::string> expected;
+        if (opens)
+            expected.push_back("名前リスト「" + list +
+                               "」が読込めませんでした。\n通常のファイルではありません。");
+        expected.push_back("保存しました。");
+        expected.push_back("保存しました。");
+        EXPECT_EQ(BoxTexts(), expected) << kind.What;
+    }
+
+    // Over the limit by a byte: refused by its size; at the limit the same list gives its caption.
+    const std::string line = Utf8ToCp932("山田.jpg,山田\r\n");
+    const std::string atLimit = line + std::string(reading::kMaxNameListBytes - line.size(), ';');
+    std::filesystem::remove_all(list);
+    std::ofstream(list, std::ios::binary) << atLimit << ';';
+    TestSeams::ClearMessageBoxes();
+    Form1->NameListRefused.clear();
+    ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+    EXPECT_TRUE(AllWhite(CaptionBand()));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"名前リスト「" + list +
+                                            "」が読込めませんでした。\nファイルが大きすぎます（4194305 "
+                                            "バイト、上限 4194304 バイト）。",
+                                        "保存しました。"}));
+    std::ofstream(list, std::ios::binary) << atLimit;
+    ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
+    EXPECT_FALSE(AllWhite(CaptionBand()));
 }
 
 TEST_F(CaptionSheet, FourPersonsWithTheirNames) {

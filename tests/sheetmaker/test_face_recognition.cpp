@@ -84,12 +84,15 @@ TEST_F(Recognition, PortraitFrameHoldsHeadTopAndChinOnTheSlotMargins) {
     EXPECT_NEAR(vw / 2, (face.Left + face.Right) / 2, 2);
 
     // The chin was found; the final box (head top to chin, drawn 2 pixels outside) puts the head top on
-    // 59 and the chin on 496 - 118 of the slot's 496 rows.
+    // 59 and the chin on 496 - 118 of the slot's 496 rows of the fitted frame. That frame would start 36
+    // rows above the view; it starts on row 0, where the crop starts.
     ASSERT_TRUE(FindColour(static_cast<TColor>(0xFF0404)).Found);
     const Outline final = FindColour(static_cast<TColor>(0x66CCFF));
     ASSERT_TRUE(final.Found);
-    EXPECT_NEAR(59 * vh / 496, final.Top + 2, 2);
-    EXPECT_NEAR(vh - 118 * vh / 496, final.Bottom - 1, 2);
+    EXPECT_EQ(0, Form1->Image3->Top());
+    const int above = 36;
+    EXPECT_NEAR(59 * vh / 496, above + final.Top + 2, 2);
+    EXPECT_NEAR(vh - 118 * vh / 496, above + final.Bottom - 1, 2);
 
     // The face crop in the recognition folder, with the layout's dpi and its sample line.
     const std::string crop = Folder() + "認識画像/portrait-oval-office.jpg";

@@ -194,6 +194,13 @@ TEST(FittingView, ClampsToTheView) {
     narrow.ViewWidth = 300;
     face::ViewFrame(Frame(500, 2000, 1500), narrow, placed, final);
     ExpectRect(final, 0, 301 - (496 * 300 / 378) / 2, 300, 496 * 300 / 378, "wider");
+    // Top above the view: row 0, as the left edge; the size stays.
+    face::ViewFrame(Frame(-200, 1000, 1500), View600(), placed, final);
+    EXPECT_EQ(61 - 100, placed.Top);
+    ExpectRect(final, 225, 0, 153, 201, "above");
+    // Wider than the view with its centre row near the top: the recomputed top is raised to 0 too.
+    face::ViewFrame(Frame(-400, 2000, 1500), narrow, placed, final);
+    ExpectRect(final, 0, 0, 300, 496 * 300 / 378, "wider, above");
 }
 
 TEST(FittingView, PhotoPointsClampedToTheView) {

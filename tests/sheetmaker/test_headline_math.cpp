@@ -58,6 +58,8 @@ TEST(HeadLineFrame, HeadFillsTheSlotBetweenItsMargins) {
         {"short line", 200, 100, 200, 130, 162, 95, 76, 100},
         // No movement: the minimum frame with its top at the press point.
         {"no movement", 200, 100, 200, 100, 162, 100, 76, 100},
+        // From the view's top-left corner: left 10 - 118 and top 4 - 36 start on column and row 0.
+        {"top-left corner", 10, 4, 10, 204, 0, 0, 236, 310},
     };
     for (const Case& c : cases) {
         const headline::Frame f = headline::FrameForLine(c.x0, c.y0, c.x, c.y, BuiltIn());
@@ -99,22 +101,24 @@ TEST(HeadLineFrame, TallestSlotsGiveExactOrHeldFrames) {
     struct Case {
         const char* what;
         int hny, bny, y;
-        int left, top, width, height;
+        int top, size;  // the frame is square; its left edge lies far left of the view, at 0
     } cases[] = {
-        // H = 600 x 65535 / 2, top = 100 - 65533 x H / 65535.
-        {"exact", 65533, 0, 700, 200 - 9830250, -19659800, 19660500, 19660500},
-        {"held", 65534, 0, 100100, 200 - 268435456, 100 - 536862719, 536870912, 536870912},
+        // H = 600 x 65500 / 2.
+        {"exact", 0, 65498, 700, 100, 19650000},
+        {"held", 0, 65499, 100100, 100, 536870912},
+        // 65498 x H / 65500 above the press point: on the first row.
+        {"head margin above the view", 65498, 0, 700, 0, 19650000},
     };
     for (const Case& c : cases) {
         headline::FrameSetup s = BuiltIn();
-        s.SlotHeight = 65535;
+        s.SlotHeight = 65500;
         s.Hny = c.hny;
         s.Bny = c.bny;
-        s.AspectWidth = s.AspectHeight = 65535;
+        s.AspectWidth = s.AspectHeight = 65500;
         const headline::Frame f = headline::FrameForLine(200, 100, 200, c.y, s);
-        EXPECT_EQ(c.left, f.Left) << c.what;
+        EXPECT_EQ(0, f.Left) << c.what;
         EXPECT_EQ(c.top, f.Top) << c.what;
-        EXPECT_EQ(c.width, f.Width) << c.what;
-        EXPECT_EQ(c.height, f.Height) << c.what;
+        EXPECT_EQ(c.size, f.Width) << c.what;
+        EXPECT_EQ(c.size, f.Height) << c.what;
     }
 }

@@ -185,8 +185,11 @@ TEST_F(HeadLine, PortraitFromHeadTopToChin) {
     Release(x, 400 * d / 1137);
     ExpectModeOver();
     photo_test::SaveGrab("lumora-headline.png");
-    // The head spans the slot between its margins: 59 rows above the head top, 118 below the chin.
+    // The head spans the slot between its margins: 118 rows of 496 below the chin, and 59 above the head
+    // top, which lies too near the view's top for them: the frame starts on row 0, where the crop starts.
     const int h = Form1->Image3->Height();
-    EXPECT_NEAR(59 * h / 496, 30 * d / 1137 - Form1->Image3->Top(), 1);
-    EXPECT_NEAR(118 * h / 496, Form1->Image3->Top() + h - 400 * d / 1137, 2);
+    EXPECT_GT(59 * h / 496, 30 * d / 1137);
+    EXPECT_EQ(0, Form1->Image3->Top());
+    const int top = 30 * d / 1137 - 59 * h / 496;
+    EXPECT_NEAR(118 * h / 496, top + h - 400 * d / 1137, 2);
 }

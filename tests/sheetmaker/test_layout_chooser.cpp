@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "IniFiles.h"
 #include "MainWindowForms.h"
+#include "SpecialFiles.h"
 #include "StdCtrls.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -193,6 +196,50 @@ TEST_F(LayoutChooser, LayoutByDialogReadsSilentlyButNamesARefusal) {
     TestSeams::QueueFileDialogCancel();
     Form1->LoadLayoutByDialog();
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
+}
+
+// A special file, or a file over the profile limit, picked as a layout is refused at once with its
+// reason, and the layout in force stays.
+TEST_F(LayoutChooser, SpecialAndOversizedLayoutFilesAreRefusedWithTheirReason) {
+    StartForms();
+    const std::string special = Folder() + "Frame/special.ini";
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, special)) << kind.What;
+        TestSeams::ClearMessageBoxes();
+        TestSeams::QueueFileDialogResult(special);
+        {
+            testsupport::Watchdog watchdog(std::chrono::seconds(10),
+                                           std::string("a layout that is a ") + kind.What);
+            Form1->LoadLayoutByDialog();
+        }
+        // A loop and a folder are no file at all: nothing is read and nothing said.
+        const bool opens =
+            kind.Kind == testsupport::SpecialKind::Fifo || kind.Kind == testsupport::SpecialKind::DevZeroLink;
+        std::vector<std::string> texts;
+        for (const MessageBoxRecord& box : TestSeams::MessageBoxes()) texts.push_back(box.Text);
+        EXPECT_EQ(texts, opens ? std::vector<std::string>{special + "が正常に読込めませんでした。\n"
+                                                                    "通常のファイルではありません。"}
+                               : std::vector<std::string>())
+            << kind.What;
+        ExpectBuiltInInForce();
+    }
+
+    // One byte over the limit is refused by its size before it is read; a file of the limit is read.
+    const std::string atLimit = kTwoSlots + std::string(IniFileMaxBytes - std::string(kTwoSlots).size(), ';');
+    WriteFile("Frame/over.ini", atLimit + ";");
+    WriteFile("Frame/limit.ini", atLimit);
+    TestSeams::ClearMessageBoxes();
+    TestSeams::QueueFileDialogResult(Folder() + "Frame/over.ini");
+    Form1->LoadLayoutByDialog();
+    ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestSeams::MessageBoxes()[0].Text,
+              Folder() +
+                  "Frame/over.iniが正常に読込めませんでした。\n"
+                  "ファイルが大きすぎます（1048577 バイト、上限 1048576 バイト）。");
+    ExpectBuiltInInForce();
+    TestSeams::QueueFileDialogResult(Folder() + "Frame/limit.ini");
+    Form1->LoadLayoutByDialog();
+    EXPECT_EQ(Form1->PaperInfo[0].dpi, 600);
 }
 
 }  // namespace

@@ -35,6 +35,25 @@ TEST(MakeSheetRules, CropPastTheEdgeIsCutToThePicture) {
     EXPECT_EQ(c.Bottom, 480);
 }
 
+TEST(MakeSheetRules, CropOfTheSmallestFrameCountsAsFullSize) {
+    const struct {
+        int slot, view, longSide, full;
+        const char* what;
+    } cases[] = {
+        // 378 at 523 / 3000 is a frame of 65 (65.9), which maps back to 373 (372.85).
+        {378, 523, 3000, 373, "3000-pixel photo, width"},
+        // 496: 86 (86.5) view pixels, 493 (493.3) back.
+        {496, 523, 3000, 493, "3000-pixel photo, height"},
+        // 378 at 523 / 1137: 173 (173.9), 376 (376.1) back.
+        {378, 523, 1137, 376, "office portrait"},
+        // A photo smaller than the view: the frame maps back to the slot itself.
+        {378, 523, 400, 378, "small photo"},
+        {378, 523, 0, 378, "no photo on the view"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(batch::FullSizeCropLength(c.slot, c.view, c.longSide, c.longSide), c.full) << c.what;
+}
+
 TEST(MakeSheetRules, SlotCursorRunsRoundTheSheet) {
     int cursor = 0;
     std::string seen;

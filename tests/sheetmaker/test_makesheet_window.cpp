@@ -8,7 +8,10 @@
 
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
+#include "ReadingLimits.h"
+#include "SpecialFiles.h"
 #include "Unit2.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -257,6 +260,56 @@ TEST_F(MakeSheet, BackgroundPictureByItsExtension) {
     Form1->PaperInfo[0].bg_img_name = Folder() + "bg.Jpg";
     Form1->LoadBackgroundPicture();
     EXPECT_EQ(Form1->BackgroundBitmap->Width(), 120);
+}
+
+// A background that is a special file, or larger than any picture the decoders take, is refused before
+// it is read, and the operator learns that the sheet lacks it; a loop or folder is no file at all, which
+// keeps the picture of the last press without a word.
+TEST_F(MakeSheet, SpecialAndOversizedBackgroundsAreNamed) {
+    const std::string path = Folder() + "bg.jpg";
+    Form1->PaperInfo[0].bg_img_name = "bg.jpg";
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
+        TestSeams::ClearMessageBoxes();
+        Form1->BackgroundBitmap->SetSize(40, 30);  // what an earlier press loaded
+        {
+            testsupport::Watchdog watchdog(std::chrono::seconds(10),
+                                           std::string("a background that is a ") + kind.What);
+            Form1->LoadBackgroundPicture();
+        }
+        const bool opens =
+            kind.Kind == testsupport::SpecialKind::Fifo || kind.Kind == testsupport::SpecialKind::DevZeroLink;
+        EXPECT_EQ(Form1->BackgroundBitmap->Width(), opens ? 1 : 40) << kind.What;
+        EXPECT_EQ(BoxTexts(),
+                  opens ? std::vector<std::string>{"背景画像「" + path +
+                                                   "」が読込めませんでした。\n通常のファイルではありません。"}
+                        : std::vector<std::string>())
+            << kind.What;
+    }
+
+    // One byte over the limit (a sparse file: no disk, and nothing is read).
+    std::filesystem::remove_all(path);
+    std::ofstream(path) << "x";
+    std::filesystem::resize_file(path, reading::kMaxBackgroundBytes + 1);
+    TestSeams::ClearMessageBoxes();
+    Form1->LoadBackgroundPicture();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"背景画像「" + path +
+                                       "」が読込めませんでした。\nファイルが大きすぎます（536870913 "
+                                       "バイト、上限 536870912 バイト）。"});
+
+    // Through the press: the sheet is composed and saved without the background, after the word on it.
+    ASSERT_TRUE(testsupport::MakeSpecialFile(testsupport::SpecialKind::DevZeroLink, path));
+    const std::string folder = Photos("zero", 1);
+    PhotosPerPerson(4);
+    Drop({folder + "p0.jpg"});
+    TestSeams::ClearMessageBoxes();
+    Press();
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "背景画像「" + path + "」が読込めませんでした。\n通常のファイルではありません。",
+                  "保存しました。"}));
+    EXPECT_TRUE(FileExists(SheetFolder() + "p0.jpg"));
 }
 
 TEST_F(MakeSheet, SeparatorOnlyInAnExistingErrorLog) {

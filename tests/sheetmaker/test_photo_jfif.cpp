@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "JpegOutput.h"
+#include "SpecialFiles.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -79,6 +81,26 @@ TEST(JfifDensity, LeavesFileUntouched) {
         EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
     }
     EXPECT_TRUE(jpegout::PatchJfifDensity(TempPath("no_such_file.jpg"), 300));
+}
+
+// The patch opens the file it was given for update: a special file put in the sheet's place is passed
+// over at once, and a write the file-size limit refuses leaves the file as it was, without a signal.
+TEST(JfifDensity, SpecialFilesAndTheFileSizeLimit) {
+    const std::string path = TempPath("jfif_special.jpg");
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(5), std::string("patching a ") + kind.What);
+        EXPECT_TRUE(jpegout::PatchJfifDensity(path, 300)) << kind.What;
+    }
+    std::filesystem::remove_all(path);
+
+    WriteBytes(path, JfifHead());
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [&] { return jpegout::PatchJfifDensity(path, 300) ? 0 : 1; }, std::chrono::seconds(10), 8);
+    EXPECT_FALSE(child.TimedOut);
+    EXPECT_EQ(child.Signal, 0);
+    EXPECT_EQ(child.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(path), JfifHead());
 }
 
 TEST(JpegOutputFolder, FolderPartOfPath) {

@@ -6,7 +6,9 @@
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "PhotoWindowFixture.h"
+#include "SpecialFiles.h"
 #include "StdCtrls.h"
+#include "Watchdog.h"
 
 using photo_test::MakeJpeg;
 using photo_test::TempFolder;
@@ -169,6 +171,22 @@ TEST_F(PhotoLoading, BadInputGivesResultCodesWithoutMessages) {
         EXPECT_EQ(Form1->PhotoPath, "");
         // The copies still hold the photo loaded before.
         EXPECT_EQ(Form1->PristineBitmap->Width(), 700);
+    }
+    EXPECT_TRUE(TestSeams::MessageBoxes().empty());
+}
+
+// A special file among the photos (a FIFO named x.jpg in a dropped folder) is refused at once: one that
+// opens cannot be decoded (-2), a loop or folder is no file (-1); no message either way.
+TEST_F(PhotoLoading, SpecialFilesAreRefusedAtOnce) {
+    const std::string folder = TempFolder("special");
+    for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
+        const std::string path = folder + "x.jpg";
+        ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
+        testsupport::Watchdog watchdog(std::chrono::seconds(10),
+                                       std::string("a photo that is a ") + kind.What);
+        const bool opens =
+            kind.Kind == testsupport::SpecialKind::Fifo || kind.Kind == testsupport::SpecialKind::DevZeroLink;
+        EXPECT_EQ(Form1->LoadPhotoFile(Form1, path), opens ? -2 : -1) << kind.What;
     }
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
 }
