@@ -40,6 +40,7 @@ void TForm2::BitBtn1Click(TObject* Sender) {
     const designer::DesignerInputs In = ReadInputs(SlotRowsFor(designer::IntegerReading(Edit5->Text())));
     std::string Messages = designer::FirstCheckMessages(In);
     if (Messages.empty()) Messages = designer::CrossCheckMessages(In);
+    if (Messages.empty()) Messages = designer::PixelRangeMessages(In);
     if (!Messages.empty()) {
         DesignerMessage(Messages, kCalculateTitle, MB_OK);
         return;

@@ -45,9 +45,6 @@ void SetBlackPen(TCanvas* Canvas, TPenStyle Style) {
 int TForm1::ComposeSheet(TObject* Sender) {
     const PAPAER_INFO& paper = PaperInfo[0];
     const int photoCount = sheet::SlotsInForce(paper.photo_ct);
-    const int perPerson = paper.photo_ct_per_person;
-    const int paperWidth = paper.width;
-    const int paperHeight = paper.height;
 
     // The crop must cover the largest slot of the whole layout, not only this person's slots. A crop short
     // of it only by the view's rounding (the program's own frame of the slot's size) counts as covering it.
@@ -60,7 +57,24 @@ int TForm1::ComposeSheet(TObject* Sender) {
         if (Application->MessageBox(kTooSmallQuestion, MessageTitle, MB_YESNO) == IDYES) return -1;
     }
 
-    if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct)) StartNewSheet(paperWidth, paperHeight);
+    // The sheet and the slot photos are bitmaps of the layout's sizes: one that cannot be made stops the
+    // composition, and the slot cursor stays for another press.
+    int trimmed = 0;
+    if (!MakingBitmaps([&] { trimmed = DrawPersonOnSheet(); })) return -5;
+    // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
+    // cursor kept, and the next press does the whole step again.
+    if (trimmed != 0) return -4;
+    // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
+    // question: an enlargement was asked about above, and other refusals still give a usable sheet.
+    return FinishSheet(Sender);
+}
+
+int TForm1::DrawPersonOnSheet() {
+    const PAPAER_INFO& paper = PaperInfo[0];
+    const int photoCount = sheet::SlotsInForce(paper.photo_ct);
+    const int perPerson = paper.photo_ct_per_person;
+    if (sheet::StartsNewSheet(SlotCursor, perPerson, paper.photo_ct))
+        StartNewSheet(paper.width, paper.height);
 
     TStringList nameList;
     LoadNameList(&nameList);
@@ -77,12 +91,7 @@ int TForm1::ComposeSheet(TObject* Sender) {
             trimmedDone = true;
         }
     }
-    // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
-    // cursor kept, and the next press does the whole step again.
-    if (trimmed != 0) return -4;
-    // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
-    // question: an enlargement was asked about above, and other refusals still give a usable sheet.
-    return FinishSheet(Sender);
+    return trimmed;
 }
 
 void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {

@@ -145,7 +145,8 @@ int TForm1::FinishSheet(TObject* Sender) {
         if (SaveSheetFile(Sender, path) != 0) return -4;
     }
 
-    ShowSheetPreview();
+    // A preview that cannot be made says so; the sheet is composed and saved all the same.
+    MakingBitmaps([this] { ShowSheetPreview(); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -157,8 +158,8 @@ int TForm1::FinishSheet(TObject* Sender) {
 void TForm1::ShowSheetPreview() {
     if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
-    const int ph = image->Height();
-    const int pw = sheet::PreviewWidth(SheetBitmap->Width(), SheetBitmap->Height(), ph);
+    int pw, ph;
+    sheet::PreviewSize(SheetBitmap->Width(), SheetBitmap->Height(), image->Height(), pw, ph);
     // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
     if (pw <= 0 || ph <= 0) return;
 

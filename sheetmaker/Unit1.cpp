@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <new>
 
 #include "ButtonPictures.h"
 #include "Buttons.h"
@@ -26,6 +27,18 @@ TResizeControl* ResizeFrame = nullptr;
 
 const char* const kOutOfMemoryTitle = "Grupello";
 const char* const kOutOfMemoryText = "作業用のメモリが足りません。メモリを増設して下さい。";
+
+bool MakingBitmaps(const std::function<void()>& Body) {
+    try {
+        Body();
+        return true;
+    } catch (const EOutOfResources&) {
+    } catch (const EOutOfMemory&) {
+    } catch (const std::bad_alloc&) {
+    }
+    Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
+    return false;
+}
 
 int TForm1::WorkBitmapSide = 10;
 

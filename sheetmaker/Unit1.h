@@ -2,6 +2,7 @@
 // The main window of Lumora. Its members are defined across the files named in the groups below, one
 // file per concern; every file works on the state declared here.
 
+#include <functional>
 #include <string>
 
 #include "Controls.h"
@@ -30,6 +31,10 @@ class TStrings;
 // Title of the out-of-memory box and its text.
 extern const char* const kOutOfMemoryTitle;
 extern const char* const kOutOfMemoryText;
+
+// Runs Body, which makes bitmaps of sizes the layout gives. A bitmap that cannot be made (too large for
+// the platform, or no memory for it) ends Body with the out-of-memory box, and the result is false.
+bool MakingBitmaps(const std::function<void()>& Body);
 
 class TForm1 : public TForm {
   public:
@@ -263,6 +268,9 @@ class TForm1 : public TForm {
 
     // ---- Composition.cpp ----
     int ComposeSheet(TObject* Sender);
+    // This person's crop into the slots, starting the sheet when it is due, with its trimmed copy; 0, or
+    // the trimmed copy's failure (throws when a bitmap cannot be made).
+    int DrawPersonOnSheet();
     // Paper, background, crop marks and scale of a sheet that starts now.
     void StartNewSheet(int PaperWidth, int PaperHeight);
     // The crop at slot size and sharpened, as the last slot of a composition had it: a slot of the same

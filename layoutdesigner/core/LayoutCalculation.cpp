@@ -1,5 +1,7 @@
 #include "LayoutCalculation.h"
 
+#include "Graphics.h"
+#include "Jpeg.h"
 #include "MmConversion.h"
 #include "NumberText.h"
 #include "SysUtils.h"
@@ -94,6 +96,67 @@ std::string CrossCheckMessages(const DesignerInputs& in) {
     }
     const auto v = [&](int k) { return FloatFromText(e[k]); };
     return CrossChecks(v(7), v(8), v(9), v(10), v(11), v(12));
+}
+
+namespace {
+
+// A sheet or trimmed copy is at most this many pixels a side (the JPEG file
+// it is saved as), a bitmap at most MaxBitmapPixels in all, and a caption at
+// most MaxFontHeight high; the main program refuses layouts beyond them.
+constexpr int kSidePixels = JpegMaxSide < MaxBitmapSide ? JpegMaxSide : MaxBitmapSide;
+
+bool Within(int pixels, int limit) { return pixels >= -limit && pixels <= limit; }
+
+std::string BeyondRange(const std::string& field, int limit) {
+    return "\n" + field + "の計算結果が" + IntToStr(-limit) + "から" + IntToStr(limit) +
+           "ピクセルの範囲を超えます。";
+}
+
+std::string BeyondOneBitmap(const std::string& width, int w, const std::string& height, int h) {
+    if (static_cast<long long>(w) * h <= MaxBitmapPixels) return std::string();
+    return "\n" + width + "と" + height + "の計算結果が" + std::to_string(MaxBitmapPixels) +
+           "ピクセルを超えます。";
+}
+
+}  // namespace
+
+std::string PixelRangeMessages(const DesignerInputs& in) {
+    const auto& e = in.Edit;
+    const auto px = [&](const std::string& text) { return LengthPixels(in, text); };
+    std::string m;
+    const struct {
+        const char* field;
+        int edit;
+    } lengths[] = {
+        {"用紙幅", 1},
+        {"用紙高さ", 2},
+        {"写真サイズ幅（外枠）", 7},
+        {"写真サイズ高さ（外枠）", 8},
+        {"写真サイズ幅（内枠）", 9},
+        {"写真サイズ高さ（内枠）", 10},
+        {"頭上余白", 11},
+        {"顎下余白", 12},
+    };
+    for (const auto& l : lengths)
+        if (!Within(px(e[l.edit]), kSidePixels)) m += BeyondRange(l.field, kSidePixels);
+    if ((in.Check[5] || in.Check[6]) && !Within(px(e[15]), MaxFontHeight))
+        m += BeyondRange("フォントの高さ", MaxFontHeight);
+    if (m.empty()) {
+        m += BeyondOneBitmap("用紙幅", px(e[1]), "用紙高さ", px(e[2]));
+        m += BeyondOneBitmap("写真サイズ幅（外枠）", px(e[7]), "写真サイズ高さ（外枠）", px(e[8]));
+    }
+    // The table is named once, at its first cell out of range.
+    const int n = IntegerReading(e[5]);
+    for (int i = 0; i < n; ++i) {
+        const char* column = !Within(px(in.SlotCell(i, ColCentreX)), kSidePixels)   ? "横位置"
+                             : !Within(px(in.SlotCell(i, ColCentreY)), kSidePixels) ? "縦位置"
+                                                                                    : nullptr;
+        if (column) {
+            m += BeyondRange("写真の中心位置 No." + IntToStr(i + 1) + " の" + column, kSidePixels);
+            break;
+        }
+    }
+    return m;
 }
 
 int LengthPixels(const DesignerInputs& in, const std::string& text) {

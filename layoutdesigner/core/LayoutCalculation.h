@@ -18,6 +18,11 @@ std::string FirstCheckMessages(const DesignerInputs& in);
 // checks passed.
 std::string CrossCheckMessages(const DesignerInputs& in);
 
+// Messages of the pixel checks, run only after the cross checks passed: a
+// converted value beyond what the main program can make a sheet of names its
+// field. Empty when every value fits.
+std::string PixelRangeMessages(const DesignerInputs& in);
+
 // Pixels of a length text in the current mode at the inputs' resolution.
 int LengthPixels(const DesignerInputs& in, const std::string& text);
 

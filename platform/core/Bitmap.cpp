@@ -37,7 +37,8 @@ void TBitmap::Unshare() {
 
 namespace {
 void CheckSize(int AWidth, int AHeight) {
-    if (AWidth > 65535 || AHeight > 65535 || static_cast<long long>(AWidth) * AHeight > 2 * BmpMaxPixels)
+    if (AWidth > MaxBitmapSide || AHeight > MaxBitmapSide ||
+        static_cast<long long>(AWidth) * AHeight > MaxBitmapPixels)
         throw EOutOfResources("Out of system resources");
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -27,10 +28,11 @@ QFont MakeQFont(const std::string& Name, int PixelSize, TFontStyles Style) {
 }
 
 // A negative height is the character height (em); a positive one the cell height, ascent plus descent,
-// which the em size is fitted to.
+// which the em size is fitted to. Either is held within MaxFontHeight.
 QFont ToQFont(const TFont& Font) {
     EnsureQtApplication();
-    const int height = Font.Height();
+    const int height = static_cast<int>(
+        std::clamp<long long>(Font.Height(), -static_cast<long long>(MaxFontHeight), MaxFontHeight));
     if (height <= 0) return MakeQFont(Font.Name(), height == 0 ? 16 : -height, Font.Style());
     using Key = std::tuple<std::string, int, int>;
     static std::map<Key, int> fitted;

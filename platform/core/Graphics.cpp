@@ -126,6 +126,113 @@ void TFont::Assign(const TFont& Source) {
 
 // ---- canvas
 
+namespace {
+
+// A Bresenham line from (X0, Y0) to (X1, Y1) as the canvas steps it: each step moves along the longer
+// axis and, when the error term says so, along the shorter one; the end point is not drawn. Positions
+// after any number of steps follow from a closed form, so a far-off line need not be walked to the
+// bitmap. Sums and products are 64-bit (128-bit where two full-range lengths meet): nothing overflows
+// for any ends an int can hold.
+class LineWalk {
+  public:
+    LineWalk(int X0, int Y0, int X1, int Y1)
+        : x0_(X0),
+          y0_(Y0),
+          dx_(std::llabs(static_cast<long long>(X1) - X0)),
+          dy_(std::llabs(static_cast<long long>(Y1) - Y0)),
+          sx_(X0 < X1 ? 1 : -1),
+          sy_(Y0 < Y1 ? 1 : -1) {}
+
+    // Steps of the whole line (the end point is where they lead).
+    long long Steps() const { return std::max(dx_, dy_); }
+
+    // Columns and rows moved after k steps.
+    long long ColumnsAfter(long long k) const { return dx_ >= dy_ ? k : MinorAfter(k, dy_, dx_); }
+    long long RowsAfter(long long k) const { return dx_ >= dy_ ? MinorAfter(k, dx_, dy_) : k; }
+
+    // Position and error term after k steps.
+    void StateAt(long long k, long long& X, long long& Y, long long& Err) const {
+        const long long nx = ColumnsAfter(k), ny = RowsAfter(k);
+        X = x0_ + sx_ * nx;
+        Y = y0_ + sy_ * ny;
+        // The error term starts at dx - dy and gains -dy per column and dx per row; it stays within a few
+        // line lengths, so it fits 64 bits once formed.
+        const Wide err = static_cast<Wide>(dx_) * (1 + ny) - static_cast<Wide>(dy_) * (1 + nx);
+        Err = static_cast<long long>(err);
+    }
+
+    void Step(long long& X, long long& Y, long long& Err) const {
+        const long long e2 = 2 * Err;
+        if (e2 >= -dy_) Err -= dy_, X += sx_;
+        if (e2 <= dx_) Err += dx_, Y += sy_;
+    }
+
+    // The steps [First, Last) whose point lies in [XLo, XHi] x [YLo, YHi]; empty when First >= Last.
+    void VisibleSteps(long long XLo, long long XHi, long long YLo, long long YHi, long long& First,
+                      long long& Last) const {
+        const long long x1 = x0_ + sx_ * dx_, y1 = y0_ + sy_ * dy_;
+        // The path runs between its ends: with both ends inside, all of it is; with both beyond one edge,
+        // none of it.
+        if (std::min(x0_, x1) >= XLo && std::max(x0_, x1) <= XHi && std::min(y0_, y1) >= YLo &&
+            std::max(y0_, y1) <= YHi) {
+            First = 0;
+            Last = Steps();
+            return;
+        }
+        if (std::max(x0_, x1) < XLo || std::min(x0_, x1) > XHi || std::max(y0_, y1) < YLo ||
+            std::min(y0_, y1) > YHi) {
+            First = Last = 0;
+            return;
+        }
+        long long xa, xb, ya, yb;
+        Range(true, x0_, sx_, XLo, XHi, xa, xb);
+        Range(false, y0_, sy_, YLo, YHi, ya, yb);
+        First = std::max(xa, ya);
+        Last = std::min(xb, yb);
+    }
+
+  private:
+    using Wide = __int128;
+
+    // Steps along the shorter axis (length m) after k steps along the longer one (length M): the count of
+    // n >= 0 with 2Mn + M <= 2mk, which is what the error term's test adds up to.
+    static long long MinorAfter(long long k, long long M, long long m) {
+        const Wide t = static_cast<Wide>(2 * m) * k - M;
+        if (t < 0) return 0;
+        return static_cast<long long>(t / (2 * static_cast<Wide>(M))) + 1;
+    }
+
+    long long MovedAfter(bool Columns, long long k) const { return Columns ? ColumnsAfter(k) : RowsAfter(k); }
+
+    // The steps [A, B) of the whole line at which Start + Sign * (columns or rows moved) lies in [Lo, Hi];
+    // what has moved grows with the steps, so they form one run, found by bisection.
+    void Range(bool Columns, long long Start, int Sign, long long Lo, long long Hi, long long& A,
+               long long& B) const {
+        const long long lo = Sign > 0 ? Lo - Start : Start - Hi;
+        const long long hi = Sign > 0 ? Hi - Start : Start - Lo;
+        A = FirstStepWith(Columns, lo);
+        B = FirstStepWith(Columns, hi + 1);
+    }
+
+    // The first step k in [0, Steps()] that has moved V or more, or Steps() when there is none.
+    long long FirstStepWith(bool Columns, long long V) const {
+        long long a = 0, b = Steps();
+        while (a < b) {
+            const long long m = a + (b - a) / 2;
+            if (MovedAfter(Columns, m) >= V)
+                b = m;
+            else
+                a = m + 1;
+        }
+        return a;
+    }
+
+    long long x0_, y0_, dx_, dy_;
+    int sx_, sy_;
+};
+
+}  // namespace
+
 TCanvas::TCanvas(TBitmap* Target) : FTarget(Target) {}
 
 TCanvas::~TCanvas() = default;
@@ -267,25 +374,39 @@ void TCanvas::LineTo(int X, int Y) {
     }
     // Gaps take the background: the brush colour when the brush is solid, nothing when it is clear.
     const bool opaqueGaps = FBrush.Style() != bsClear;
-    int part = 0, left = pattern ? pattern[0] : 0;
 
-    // Bresenham from the start, stopping before the end point.
-    int x = from.X, y = from.Y;
-    const int dx = std::abs(X - x), dy = -std::abs(Y - y);
-    const int sx = x < X ? 1 : -1, sy = y < Y ? 1 : -1;
-    int err = dx + dy;
-    while (x != X || y != Y) {
-        if (!pattern || part % 2 == 0)
-            PenPoint(x, y, FPen.Color());
-        else if (opaqueGaps)
-            PenPoint(x, y, FBrush.Color());
-        if (pattern && --left == 0) {
-            part = (part + 1) % parts;
-            left = pattern[part];
+    // Bresenham from the start, stopping before the end point, walked only over the steps whose pen
+    // reaches the bitmap. The walk starts with the position and error term that stepping there from the
+    // start gives, and the pattern at that step's phase, so the pixels are those of the whole line.
+    LineWalk walk(from.X, from.Y, X, Y);
+    const int w = std::max(FPen.Width(), 1);
+    const long long off = w / 2;
+    long long first, last;
+    walk.VisibleSteps(off - w + 1, FTarget->Width() - 1 + off, off - w + 1, FTarget->Height() - 1 + off,
+                      first, last);
+    if (first < last) {
+        long long x, y, err;
+        walk.StateAt(first, x, y, err);
+        int part = 0, left = 0;
+        if (pattern) {
+            int period = 0;
+            for (int i = 0; i < parts; ++i) period += pattern[i];
+            int phase = static_cast<int>(first % period);
+            while (phase >= pattern[part]) phase -= pattern[part++];
+            left = pattern[part] - phase;
         }
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
+        for (long long k = first; k < last; ++k) {
+            // Every step in this range lies within the pen's reach of the bitmap, so it fits an int.
+            if (!pattern || part % 2 == 0)
+                PenPoint(static_cast<int>(x), static_cast<int>(y), FPen.Color());
+            else if (opaqueGaps)
+                PenPoint(static_cast<int>(x), static_cast<int>(y), FBrush.Color());
+            if (pattern && --left == 0) {
+                part = (part + 1) % parts;
+                left = pattern[part];
+            }
+            walk.Step(x, y, err);
+        }
     }
     Changed();
 }

@@ -250,6 +250,13 @@ class TCanvas : public TObject {
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
 
+// The largest bitmap SetSize makes: no side over MaxBitmapSide pixels, no more than MaxBitmapPixels in all.
+constexpr int MaxBitmapSide = 65535;
+constexpr long long MaxBitmapPixels = 200000000LL;
+// The largest font height in pixels that text takes; a larger one is held at it. The font engine's
+// metrics wrap once an ascent passes 16383 pixels, which this keeps well clear of.
+constexpr int MaxFontHeight = 10000;
+
 class TBitmap : public TObject {
   public:
     TBitmap();

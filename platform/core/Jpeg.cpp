@@ -14,6 +14,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+static_assert(JpegMaxSide == JPEG_MAX_DIMENSION, "the encoder's own limit");
+
 namespace {
 
 // Scans of a progressive file beyond this are taken as damage (a file can loop on tiny scans forever).

@@ -16,6 +16,8 @@ class EJPEG : public EInvalidGraphic {
 
 // Pictures whose header declares more pixels than this are refused before any pixel memory is taken.
 constexpr long long JpegMaxPixels = 100000000LL;
+// The widest and highest picture the encoder writes (libjpeg's own limit).
+constexpr int JpegMaxSide = 65500;
 
 class TJPEGImage : public TObject {
   public:

@@ -104,8 +104,9 @@ int FullSizeCropLength(int Slot, int ViewSide, int LongSide, int Square) {
 }
 
 int NextSlotCursor(int Cursor, int PhotosPerPerson, int PhotoCount) {
-    const int next = Cursor + PhotosPerPerson;
-    return next >= PhotoCount ? 0 : next;
+    // 64-bit: a layout may give one person any count an int holds.
+    const long long next = static_cast<long long>(Cursor) + PhotosPerPerson;
+    return next >= PhotoCount ? 0 : static_cast<int>(next);
 }
 
 bool PartialSheetDue(int Cursor, int PhotosPerPerson, int PhotoCount) {

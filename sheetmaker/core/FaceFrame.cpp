@@ -14,11 +14,17 @@ const char* const kLogOversized = "  自動顔認識エラー(誤検出):  ";
 
 namespace {
 
+// Rows and lengths of the frame are held within this far of 0: far beyond any photo or view, yet the sum
+// or difference of two of them stays an int. Only face margins of thousands of percent get near it.
+constexpr long long kFrameReach = 1LL << 29;
+
+int Saturated(long long V) { return static_cast<int>(std::clamp(V, -kFrameReach, kFrameReach)); }
+
 // A product over a divisor in 64 bits, cut toward zero. A layout file may carry a zero or negative size
 // (the reader takes slot values unchecked); such a divisor gives Fallback instead of a crash.
 int MulDiv(long long A, long long B, long long Divisor, int Fallback) {
     if (Divisor <= 0) return Fallback;
-    return static_cast<int>(A * B / Divisor);
+    return Saturated(A * B / Divisor);
 }
 
 int Scaled(int V, const ViewSetup& View) { return MulDiv(V, View.ViewSide, View.LongSide, 0); }
@@ -146,8 +152,11 @@ PhotoFrame FitFrame(const Box& Face, int HeadTop, Correction Rule, int ChinY, in
     const int L = Face.L, T = Face.T, R = Face.R, B = Face.B;
     PhotoFrame f;
     f.HeadTop = HeadTop;
-    int y1 = T - (B - T) * HaarTop / 100;
-    int y2 = B + (B - T) * HaarBottom / 100;
+    // The face margins are percentages of any size a layout holds.
+    const long long faceHeight =
+        std::clamp<long long>(static_cast<long long>(B) - T, -kFrameReach, kFrameReach);
+    int y1 = Saturated(T - faceHeight * HaarTop / 100);
+    int y2 = Saturated(B + faceHeight * HaarBottom / 100);
     f.MarginTop = y1;
     f.MarginBottom = y2;
 
@@ -166,11 +175,11 @@ PhotoFrame FitFrame(const Box& Face, int HeadTop, Correction Rule, int ChinY, in
     if (ChinY >= 0) y2 = ChinY;
     f.ChinBottom = y2;
 
-    const int inner = Slot.Height - Slot.Hny - Slot.Bny;
+    const long long inner = static_cast<long long>(Slot.Height) - Slot.Hny - Slot.Bny;
     if (Slot.Height > 0 && inner > 0) {
         const int hp = MulDiv(y2 - y1, Slot.Height, inner, 0);
-        y1 = y1 - MulDiv(Slot.Hny, hp, Slot.Height, 0);
-        y2 = y2 + MulDiv(Slot.Bny, hp, Slot.Height, 0);
+        y1 = Saturated(static_cast<long long>(y1) - MulDiv(Slot.Hny, hp, Slot.Height, 0));
+        y2 = Saturated(static_cast<long long>(y2) + MulDiv(Slot.Bny, hp, Slot.Height, 0));
     }
     // A slot without room between its margins places the head's own extent.
     f.Y1 = y1;

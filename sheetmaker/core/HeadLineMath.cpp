@@ -1,5 +1,6 @@
 #include "HeadLineMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace headline {
@@ -31,30 +32,40 @@ Angle LineAngle(int X0, int Y0, int X, int Y) {
 
 int TiltTenths(double Degrees) { return -10 * static_cast<int>(std::trunc(Degrees)) - 900; }
 
+namespace {
+// Frame sizes and places are held within this far of 0: far beyond any view, yet sums of two stay an
+// int. Only a slot of huge height over a sliver between its margins gets near it.
+constexpr long long kFrameReach = 1LL << 29;
+
+int Saturated(long long V) { return static_cast<int>(std::clamp(V, -kFrameReach, kFrameReach)); }
+}  // namespace
+
 Frame FrameForLine(int X0, int Y0, int X, int Y, const FrameSetup& Setup) {
-    const int l0 = Setup.SlotHeight;
-    const int inner = l0 - Setup.Hny - Setup.Bny;
+    // 64-bit: the layout's slot values reach tens of thousands of pixels and multiply view lengths.
+    const long long l0 = Setup.SlotHeight;
+    const long long inner = l0 - Setup.Hny - Setup.Bny;
+    const long long drawn = static_cast<long long>(Y) - Y0;
     Frame f;
-    int h;
+    long long h, top;
     if (l0 > 0 && inner > 0) {
-        h = (Y - Y0) * l0 / inner;
-        f.Top = Y0 - Setup.Hny * h / l0;
+        h = Saturated(drawn * l0 / inner);
+        top = Y0 - Setup.Hny * h / l0;
     } else {
         // A slot without room between its margins: the line itself spans the frame.
-        h = Y - Y0;
-        f.Top = Y0;
+        h = drawn;
+        top = Y0;
     }
     if (h < Setup.MinHeight) h = Setup.MinHeight;
-    int w = Setup.AspectHeight > 0 ? Setup.AspectWidth * h / Setup.AspectHeight : 0;
+    long long w = Setup.AspectHeight > 0 ? Setup.AspectWidth * h / Setup.AspectHeight : 0;
     if (w < Setup.MinWidth) w = Setup.MinWidth;
-    const int centre = X0 + (X - X0) / 2;
-    f.Left = centre - w / 2 - Setup.ScrollX;
-    f.Top -= Setup.ScrollY;
+    const long long centre = X0 + (static_cast<long long>(X) - X0) / 2;
+    f.Left = Saturated(centre - Saturated(w) / 2 - Setup.ScrollX);
+    f.Top = Saturated(top - Setup.ScrollY);
     // The crop starts at row and column 0 at the most, so the frame does too: it shows what the sheet gets.
     if (f.Left < 0) f.Left = 0;
     if (f.Top < 0) f.Top = 0;
-    f.Width = w;
-    f.Height = h;
+    f.Width = Saturated(w);
+    f.Height = Saturated(h);
     return f;
 }
 

@@ -1,6 +1,12 @@
 #include "LayoutRecords.h"
 
 #include <algorithm>
+#include <climits>
+
+namespace {
+// A slot of any width the records can hold still gives a frame limit, the largest int at most.
+int FiveTimes(int v) { return static_cast<int>(std::min<long long>(5LL * v, INT_MAX)); }
+}  // namespace
 
 SlotLimits ComputeSlotLimitsOf(const LAYOUT_INFO* slots, int photoCount) {
     const int count = std::clamp(photoCount, 0, kMaxSlots);
@@ -13,8 +19,8 @@ SlotLimits ComputeSlotLimitsOf(const LAYOUT_INFO* slots, int photoCount) {
     SlotLimits limits;
     limits.MaxSlotWidth = w;
     limits.MaxSlotHeight = h;
-    limits.FrameMaxWidth = 5 * w;
-    limits.FrameMaxHeight = 5 * h;
+    limits.FrameMaxWidth = FiveTimes(w);
+    limits.FrameMaxHeight = FiveTimes(h);
     limits.FrameAspectWidth = w;
     limits.FrameAspectHeight = h;
     return limits;

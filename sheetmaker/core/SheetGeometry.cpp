@@ -1,12 +1,14 @@
 #include "SheetGeometry.h"
 
+#include "Graphics.h"
+
 namespace sheet {
 
 MarkLengths MarkLengthsAt(int dpi) {
     MarkLengths m;
-    m.Arm = dpi * 50 / 254;
-    m.Tick = dpi * 10 / 254;
-    m.Step = dpi * 100 / 254;
+    m.Arm = static_cast<int>(dpi * 50LL / 254);
+    m.Tick = static_cast<int>(dpi * 10LL / 254);
+    m.Step = static_cast<int>(dpi * 100LL / 254);
     return m;
 }
 
@@ -19,13 +21,14 @@ bool StartsNewSheet(int slotCursor, int perPerson, int photoCount) {
     return perPerson == photoCount || slotCursor == 0;
 }
 
+// The sums are 64-bit: a layout may give one person any count an int holds.
 bool IsSlotOfPerson(int slot, int slotCursor, int perPerson, int photoCount) {
     if (perPerson == photoCount) return true;
-    return slotCursor <= slot && slot < slotCursor + perPerson;
+    return slotCursor <= slot && slot < static_cast<long long>(slotCursor) + perPerson;
 }
 
 bool IsSheetFull(int slotCursor, int perPerson, int photoCount) {
-    return perPerson == photoCount || slotCursor + perPerson >= photoCount;
+    return perPerson == photoCount || static_cast<long long>(slotCursor) + perPerson >= photoCount;
 }
 
 std::vector<Stroke> CentreMarkStrokes(const LAYOUT_INFO& slot, int paperWidth, int paperHeight) {
@@ -80,6 +83,16 @@ void CaptionPoint(const LAYOUT_INFO& slot, int fontSize, int& x, int& y) {
 int PreviewWidth(int sheetWidth, int sheetHeight, int previewHeight) {
     if (sheetHeight <= 0) return 0;
     return static_cast<int>(static_cast<long long>(sheetWidth) * previewHeight / sheetHeight);
+}
+
+void PreviewSize(int sheetWidth, int sheetHeight, int previewHeight, int& width, int& height) {
+    width = PreviewWidth(sheetWidth, sheetHeight, previewHeight);
+    height = previewHeight;
+    // A sheet more than 92 times as wide as high: the widest bitmap, as high as the proportions give.
+    if (width > MaxBitmapSide) {
+        width = MaxBitmapSide;
+        height = static_cast<int>(static_cast<long long>(sheetHeight) * MaxBitmapSide / sheetWidth);
+    }
 }
 
 }  // namespace sheet

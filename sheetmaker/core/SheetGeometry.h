@@ -45,5 +45,8 @@ void CaptionPoint(const LAYOUT_INFO& slot, int fontSize, int& x, int& y);
 
 // Preview width for a preview of height previewHeight; 0 when the sheet has no height.
 int PreviewWidth(int sheetWidth, int sheetHeight, int previewHeight);
+// The preview's size: previewHeight high and as wide as that gives, or, for a sheet whose preview would be
+// wider than any bitmap, the widest bitmap and as high as the sheet's proportions give.
+void PreviewSize(int sheetWidth, int sheetHeight, int previewHeight, int& width, int& height);
 
 }  // namespace sheet

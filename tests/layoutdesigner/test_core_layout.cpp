@@ -190,3 +190,55 @@ TEST(DesignerCrossChecks, FailAtEquality) {
         EXPECT_EQ(CrossCheckMessages(in), c.messages) << c.outerW << " " << c.head << "+" << c.chin;
     }
 }
+
+// Values that pass the checks on millimetres but convert to more pixels than a sheet of the main program
+// can have: each field is named, the table once at its first cell out of range.
+TEST(DesignerPixelChecks, NameEachFieldBeyondASheet) {
+    const std::string range = "の計算結果が-65500から65500ピクセルの範囲を超えます。";
+    struct Case {
+        const char* what;
+        int edit;  // 0: none
+        const char* text;
+        std::string messages;
+        int alsoEdit = 0;  // set to the same text
+    };
+    const Case cases[] = {
+        {"the worked example", 0, "", ""},
+        {"a paper of 65500 pixels", 1, "5545.7", ""},
+        {"a paper of 65502 pixels", 1, "5545.8", "\n用紙幅" + range},
+        {"a paper far above", 2, "-1e300", "\n用紙高さ" + range},
+        {"an outer frame", 7, "1e300", "\n写真サイズ幅（外枠）" + range},
+        {"an inner frame", 10, "-1e300", "\n写真サイズ高さ（内枠）" + range},
+        {"a margin", 12, "-1e300", "\n顎下余白" + range},
+        {"a paper beyond one bitmap", 2, "1700",
+         "\n用紙幅と用紙高さの計算結果が200000000ピクセルを超えます。", 1},
+        {"a caption font without a caption", 15, "1e300", ""},
+    };
+    for (const Case& c : cases) {
+        DesignerInputs in = WorkedExampleInputs();
+        if (c.edit) in.Edit[c.edit] = c.text;
+        if (c.alsoEdit) in.Edit[c.alsoEdit] = c.text;
+        ASSERT_EQ(FirstCheckMessages(in) + CrossCheckMessages(in), "") << c.what;
+        EXPECT_EQ(PixelRangeMessages(in), c.messages) << c.what;
+    }
+
+    DesignerInputs in = WorkedExampleInputs();
+    in.Edit[7] = in.Edit[8] = "1700";
+    EXPECT_EQ(PixelRangeMessages(in),
+              "\n写真サイズ幅（外枠）と写真サイズ高さ（外枠）の計算結果が200000000ピクセルを超えます。");
+
+    in = WorkedExampleInputs();
+    in.Check[5] = true;
+    in.Edit[14] = "ＭＳ 明朝";
+    in.Edit[15] = "846";  // 9992 pixels
+    EXPECT_EQ(PixelRangeMessages(in), "");
+    in.Edit[15] = "847";  // 10004 pixels
+    EXPECT_EQ(PixelRangeMessages(in),
+              "\nフォントの高さの計算結果が-10000から10000ピクセルの範囲を超えます。");
+
+    in = WorkedExampleInputs();
+    in.Edit[1] = "1e300";
+    in.Slots[2] = {"25.5", "1e300", ""};
+    in.Slots[3] = {"-1e300", "-1e300", ""};
+    EXPECT_EQ(PixelRangeMessages(in), "\n用紙幅" + range + "\n写真の中心位置 No.3 の縦位置" + range);
+}

@@ -81,3 +81,24 @@ TEST_F(DesignerWindowTest, ConversionMembersFollowResolutionAndRounding) {
     EXPECT_TRUE(Window->IsFloatText(" 1.5e3 "));
     EXPECT_EQ(Window->FloatFromText("nan"), 0.0);
 }
+
+// A saved layout whose first centre was edited to -1e300 mm, reloaded: "計算" names the cell and writes
+// nothing, where the centre was once written as cx=-2147483648.
+TEST_F(DesignerWindowTest, ReloadedCentreBeyondASheetIsRefusedNamingItsCell) {
+    std::string bytes = FixtureBytes("layout-worked-example.ini");
+    const std::string centre = "CX[0]=25.5";
+    bytes.replace(bytes.find(centre), centre.size(), "CX[0]=-1e300");
+    const std::string path = TempFolder() + "far.ini";
+    WriteBytes(path, bytes);
+    TestSeams::QueueFileDialogResult(path);
+    Window->BitBtn4->Click();
+    ASSERT_EQ(Window->StringGrid1->Cells(1, 1), "-1e300");
+
+    TestSeams::ClearMessageBoxes();
+    Window->BitBtn1->Click();
+    ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestSeams::MessageBoxes()[0].Caption, kCalculateTitle);
+    EXPECT_EQ(TestSeams::MessageBoxes()[0].Text,
+              "\n写真の中心位置 No.1 の横位置の計算結果が-65500から65500ピクセルの範囲を超えます。");
+    EXPECT_EQ(Window->Memo1->Text(), "");
+}

@@ -1,11 +1,15 @@
 // The canvas draws exactly the pixels that sheet marks, frames and overlays are counted in.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <set>
 
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "WinApi.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -88,6 +92,118 @@ TEST(CoreCanvas, LineOutsideTheBitmapIsClipped) {
     s.C()->MoveTo(-5, 4);
     s.C()->LineTo(20, 4);
     EXPECT_EQ(s.Where(clBlack), RowRun(4, 0, 10));
+}
+
+// Lines as far off as an int reaches: clipped to the bitmap before they are stepped, so each takes no
+// longer than a line across the bitmap, and the part on the bitmap is the pixels of the whole line.
+TEST(CoreCanvas, FarOffLinesAreClippedBeforeTheyAreStepped) {
+    struct Case {
+        int X0, Y0, X1, Y1;
+        std::set<std::pair<int, int>> Black;
+    };
+    std::set<std::pair<int, int>> diagonal;
+    for (int k = 0; k < 10; ++k) diagonal.insert({k, k});
+    const Case cases[] = {
+        {INT_MIN, 4, INT_MAX, 4, RowRun(4, 0, 10)},
+        {INT_MAX, 4, INT_MIN, 4, RowRun(4, 0, 10)},
+        {-2000000000, 6, 5, 6, RowRun(6, 0, 5)},
+        {-2000000000, 6, -1, 6, {}},
+        {4,
+         INT_MIN,
+         4,
+         INT_MAX,
+         {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {4, 8}, {4, 9}}},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, diagonal},
+        {INT_MAX, INT_MAX, INT_MIN, INT_MIN, diagonal},
+        // Through (0, 1) exactly halfway: the row of the middle, across the whole bitmap.
+        {-1000000000, 0, 1000000000, 2, RowRun(1, 0, 10)},
+        {INT_MIN, INT_MAX, INT_MAX, INT_MIN, {}},  // x + y = -1 all along: beside the corner
+        {20, 20, INT_MAX, INT_MAX, {}},
+    };
+    testsupport::Watchdog watchdog(std::chrono::seconds(5), "far-off lines");
+    for (const Case& c : cases) {
+        Sheet s(10, 10);
+        s.C()->Pen()->SetColor(clBlack);
+        s.C()->MoveTo(c.X0, c.Y0);
+        s.C()->LineTo(c.X1, c.Y1);
+        EXPECT_EQ(s.Where(clBlack), c.Black) << c.X0 << "," << c.Y0 << " -> " << c.X1 << "," << c.Y1;
+        EXPECT_EQ(s.C()->PenPos(), TPoint(c.X1, c.Y1));
+    }
+}
+
+// The old way: every step of the line from its start, in 64 bits, the pattern counted from the start.
+void ReferenceLine(Sheet& S, int X0, int Y0, int X1, int Y1, const int* Pattern, int Parts, int Width) {
+    long long x = X0, y = Y0;
+    const long long dx = std::llabs(static_cast<long long>(X1) - X0),
+                    dy = -std::llabs(static_cast<long long>(Y1) - Y0);
+    const int sx = X0 < X1 ? 1 : -1, sy = Y0 < Y1 ? 1 : -1;
+    long long err = dx + dy;
+    int part = 0, left = Pattern ? Pattern[0] : 0;
+    while (x != X1 || y != Y1) {
+        if (!Pattern || part % 2 == 0)
+            for (int a = 0; a < Width; ++a)
+                for (int b = 0; b < Width; ++b)
+                    S.C()->SetPixel(static_cast<int>(x) - Width / 2 + a, static_cast<int>(y) - Width / 2 + b,
+                                    clBlack);
+        if (Pattern && --left == 0) {
+            part = (part + 1) % Parts;
+            left = Pattern[part];
+        }
+        const long long e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+}
+
+TEST(CoreCanvas, ClippedLinesDrawThePixelsOfTheWholeLine) {
+    static const int dashDot[] = {9, 6, 3, 6};
+    unsigned seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(2 * range + 1)) - range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const bool dashed = i % 2 == 1;
+        const int width = i % 3 == 2 ? 3 : 1;
+        // Ends far enough off that most lines start or end outside the 40 x 30 bitmap.
+        const int range = i % 5 == 0 ? 3000 : 120;
+        const int x0 = next(range) + 20, y0 = next(range) + 15, x1 = next(range) + 20, y1 = next(range) + 15;
+        Sheet drawn(40, 30), expected(40, 30);
+        drawn.C()->Pen()->SetColor(clBlack);
+        drawn.C()->Pen()->SetWidth(width);
+        drawn.C()->Pen()->SetStyle(dashed ? psDashDot : psSolid);
+        drawn.C()->Brush()->SetStyle(bsClear);
+        drawn.C()->MoveTo(x0, y0);
+        drawn.C()->LineTo(x1, y1);
+        ReferenceLine(expected, x0, y0, x1, y1, dashed ? dashDot : nullptr, 4, width);
+        ASSERT_EQ(drawn.Where(clBlack), expected.Where(clBlack))
+            << x0 << "," << y0 << " -> " << x1 << "," << y1 << (dashed ? " dash-dot" : "") << " width "
+            << width;
+    }
+}
+
+// Font heights as far as an int reaches are held at the largest the font engine measures truly.
+TEST(CoreCanvas, ExtremeFontHeightsAreHeldAtTheLargest) {
+    testsupport::Watchdog watchdog(std::chrono::seconds(20), "extreme font heights");
+    Sheet s(40, 20);
+    s.C()->Font()->SetName("Tahoma");
+    s.C()->Font()->SetHeight(-MaxFontHeight);
+    const TPoint largest = s.C()->TextExtent("Ab");
+    EXPECT_GT(largest.Y, MaxFontHeight);  // an em of that many pixels, and the descent below it
+    for (int height : {INT_MIN, -MaxFontHeight - 1}) {
+        s.C()->Font()->SetHeight(height);
+        EXPECT_EQ(s.C()->TextExtent("Ab"), largest) << height;
+    }
+    for (int height : {INT_MAX, MaxFontHeight}) {
+        s.C()->Font()->SetHeight(height);
+        const TPoint cell = s.C()->TextExtent("Ab");
+        EXPECT_LE(cell.Y, MaxFontHeight) << height;
+        EXPECT_GT(cell.Y, MaxFontHeight * 9 / 10) << height;
+    }
+    // Drawn over the small bitmap, clipped to it.
+    RECT r(-3000, -3000, 10000, 10000);
+    s.C()->Brush()->SetStyle(bsClear);
+    DrawTextA(s.C()->Handle(), "Ab", -1, &r, DT_LEFT | DT_TOP);
 }
 
 TEST(CoreCanvas, FillRectAndFrameRectCoverHalfOpenRectangle) {

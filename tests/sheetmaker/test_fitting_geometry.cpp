@@ -102,6 +102,20 @@ TEST(FittingFrame, SlotWithoutRoomBetweenItsMarginsKeepsTheHead) {
     EXPECT_EQ(274, zero.Hf);
 }
 
+// Face margins are percentages of any size a layout holds: rows beyond any photo are held at 2^29, so
+// the frame's height and width stay ints and the frame is refused as too large.
+TEST(FittingFrame, HugeFaceMarginsAreHeldFarOffThePhoto) {
+    const face::PhotoFrame f = face::FitFrame(kFace, 250, Correction::Off, -1, 2147483647, 7, kSlot);
+    EXPECT_EQ(-536870912, f.MarginTop);
+    EXPECT_EQ(414, f.MarginBottom);
+    // The head-to-chin height blown up to the slot is held as well: 118 x 2^29 / 496 below the chin.
+    EXPECT_EQ(-536870912, f.Y1);
+    EXPECT_EQ(414 + 127723321, f.Y2);
+    EXPECT_EQ(664594647, f.Hf);
+    EXPECT_EQ(506485436, f.Wf);
+    EXPECT_TRUE(face::TooLarge(f.Wf, f.Hf, 3000, 3000));
+}
+
 TEST(FittingFrame, OversizeIsMoreThanNinetyPercent) {
     EXPECT_FALSE(face::TooLarge(900, 900, 1000, 1000));
     EXPECT_TRUE(face::TooLarge(901, 10, 1000, 1000));

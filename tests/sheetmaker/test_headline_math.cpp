@@ -94,3 +94,31 @@ TEST(HeadLineFrame, ScrollPositionsAndUnusableSlots) {
     EXPECT_EQ(300, f.Height);
     EXPECT_EQ(76, f.Width);
 }
+
+// Slots as tall as a layout may make them, over a sliver between the margins: the frame is exact while it
+// fits the frame's reach, and held there beyond it (its bitmap then cannot be made, which says so).
+TEST(HeadLineFrame, TallestSlotsGiveExactOrHeldFrames) {
+    struct Case {
+        const char* what;
+        int hny, bny, y;
+        int top, size;  // the frame is square; its left edge lies far left of the view, at 0
+    } cases[] = {
+        // H = 600 x 65500 / 2.
+        {"exact", 0, 65498, 700, 100, 19650000},
+        {"held", 0, 65499, 100100, 100, 536870912},
+        // 65498 x H / 65500 above the press point: on the first row.
+        {"head margin above the view", 65498, 0, 700, 0, 19650000},
+    };
+    for (const Case& c : cases) {
+        headline::FrameSetup s = BuiltIn();
+        s.SlotHeight = 65500;
+        s.Hny = c.hny;
+        s.Bny = c.bny;
+        s.AspectWidth = s.AspectHeight = 65500;
+        const headline::Frame f = headline::FrameForLine(200, 100, 200, c.y, s);
+        EXPECT_EQ(0, f.Left) << c.what;
+        EXPECT_EQ(c.top, f.Top) << c.what;
+        EXPECT_EQ(c.size, f.Width) << c.what;
+        EXPECT_EQ(c.size, f.Height) << c.what;
+    }
+}

@@ -193,12 +193,37 @@ TEST(LayoutCheck, RefusesWhatLaterOperationsCannotUse) {
          "Layout0 の写真枠の高さ height=496 が頭上の余白 hny=300 と顎下の余白 bny=196 の和以下です。"},
         {"0:hny=300\r\nbny=195", ""},
         {"1:hny=300\r\nbny=196", ""},  // only slot 0's margins are used
-        {"0:hny=2147483647\r\nbny=2147483647",
-         "Layout0 の写真枠の高さ height=496 が頭上の余白 hny=2147483647 と顎下の余白 bny=2147483647 "
-         "の和以下です。"},
+        {"0:hny=65500\r\nbny=65500",
+         "Layout0 の写真枠の高さ height=496 が頭上の余白 hny=65500 と顎下の余白 bny=65500 の和以下です。"},
         {"P:dpi=0", "解像度 dpi=0 が1から65535の範囲にありません。"},
         {"P:dpi=65536", "解像度 dpi=65536 が1から65535の範囲にありません。"},
         {"P:dpi=65535", ""},
+        // Pixel values: at most the longest side of a JPEG sheet away from 0 (the caption's font height at
+        // most the largest font), paper and frames within the pixel count of one bitmap.
+        {"P:width=65501", "用紙の幅 width=65501 が65500ピクセルを超えています。"},
+        {"P:height=2147483647", "用紙の高さ height=2147483647 が65500ピクセルを超えています。"},
+        {"P:width=65500\r\nheight=3053", ""},
+        {"P:width=65500\r\nheight=3054",
+         "用紙の幅 width=65500 と高さ height=3054 では200000000ピクセルを超えます。"},
+        {"1:width=1000000000", "Layout1 の写真枠の幅 width=1000000000 が65500ピクセルを超えています。"},
+        {"0:height=65501", "Layout0 の写真枠の高さ height=65501 が65500ピクセルを超えています。"},
+        {"1:width=20000\r\nheight=10001",
+         "Layout1 の写真枠の幅 width=20000 と高さ height=10001 では200000000ピクセルを超えます。"},
+        {"0:cx=-65500", ""},
+        {"0:cx=-65501", "Layout0 の中心の横位置 cx=-65501 が-65500から65500の範囲にありません。"},
+        {"1:cy=-2147483648", "Layout1 の中心の縦位置 cy=-2147483648 が-65500から65500の範囲にありません。"},
+        {"1:widthIn=65501", "Layout1 の内枠の幅 widthIn=65501 が-65500から65500の範囲にありません。"},
+        {"1:heightIn=-65500", ""},
+        {"0:hny=2147483647\r\nbny=2147483647",
+         "Layout0 の頭上の余白 hny=2147483647 が-65500から65500の範囲にありません。"},
+        {"1:bny=-70000", "Layout1 の顎下の余白 bny=-70000 が-65500から65500の範囲にありません。"},
+        {"P:fontsize=-2147483648",
+         "キャプションの文字の高さ fontsize=-2147483648 が-10000から10000の範囲にありません。"},
+        {"P:fontsize=10001", "キャプションの文字の高さ fontsize=10001 が-10000から10000の範囲にありません。"},
+        {"P:fontsize=-10000", ""},
+        // Counts and face margins are no pixel values: what fits an int is used as it stands.
+        {"P:photo_ct_per_person=2147483647", ""},
+        {"P:haar_top=2147483647\r\nhaar_bottom=-2147483648", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

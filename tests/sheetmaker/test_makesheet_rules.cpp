@@ -66,6 +66,7 @@ TEST(MakeSheetRules, SlotCursorRunsRoundTheSheet) {
     EXPECT_EQ(batch::NextSlotCursor(2, 2, 4), 0);
     EXPECT_EQ(batch::NextSlotCursor(0, 2, 5), 2);
     EXPECT_EQ(batch::NextSlotCursor(4, 2, 5), 0);
+    EXPECT_EQ(batch::NextSlotCursor(3, 2147483647, 5), 0);
 }
 
 TEST(MakeSheetRules, PartialSheetOnlyForSeveralPersonsPartlyFilled) {

@@ -76,15 +76,29 @@ TEST_F(MakeSheet, PressWhileBusyIsIgnored) {
     EXPECT_TRUE(Form1->Busy);
 }
 
-TEST_F(MakeSheet, AnErrorDuringThePressFreesTheWindow) {
+TEST_F(MakeSheet, ASheetThatCannotBeMadeGetsTheOutOfMemoryBoxAndFreesTheWindow) {
     const std::string folder = Photos("huge", 1);
     PhotosPerPerson(1);
     Drop({folder + "p0.jpg"});
-    // A sheet wider than any bitmap: the platform refuses it; the error reaches the application's box.
+    // A sheet wider than any bitmap, as the records would be if memory ran out (the layout reader refuses
+    // such a paper): the program's own box, the photo kept, the window free for the next press.
     Form1->PaperInfo[0].width = 70000;
-    EXPECT_THROW(Press(), std::exception);
+    TestSeams::ClearMessageBoxes();
+    EXPECT_NO_THROW(Press());
+    ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = TestSeams::MessageBoxes()[0];
+    EXPECT_EQ(box.Text, "作業用のメモリが足りません。メモリを増設して下さい。");
+    EXPECT_EQ(box.Caption, "Grupello");
+    EXPECT_EQ(box.Flags, MB_OK);
+    EXPECT_EQ(Form1->SlotCursor, 0);
     EXPECT_FALSE(Form1->Busy);
     EXPECT_FALSE(Form1->BitBtn11->Visible());
+    EXPECT_TRUE(Form1->BitBtn3->Enabled());
+
+    // With the paper back in reach the same photo is composed.
+    Form1->PaperInfo[0].width = 1051;
+    Press();
+    EXPECT_EQ(Form1->SlotCursor, 1);
 }
 
 TEST_F(MakeSheet, AutomaticBatchSavesThePartialLastSheet) {

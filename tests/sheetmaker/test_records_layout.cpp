@@ -115,4 +115,13 @@ TEST(RecordsSlotLimits, CountAboveTheArrayStaysInside) {
     EXPECT_EQ(l.MaxSlotWidth, 77);
 }
 
+TEST(RecordsSlotLimits, FrameLimitOfAHugeSlotStopsAtTheLargestInt) {
+    LAYOUT_INFO slots[1] = {};
+    slots[0].width = 1000000000;
+    slots[0].height = 429496729;  // five times still fits
+    const SlotLimits l = ComputeSlotLimitsOf(slots, 1);
+    EXPECT_EQ(l.FrameMaxWidth, 2147483647);
+    EXPECT_EQ(l.FrameMaxHeight, 2147483645);
+}
+
 }  // namespace

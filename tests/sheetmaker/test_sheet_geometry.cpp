@@ -92,9 +92,14 @@ TEST(SheetSlots, WhichSlotsAPersonFills) {
         std::set<int> slots;
         bool starts, full;
     } const cases[] = {
-        {5, 2, 0, {0, 1}, true, false}, {5, 2, 2, {2, 3}, false, false},
-        {5, 2, 4, {4}, false, true},    {4, 4, 0, {0, 1, 2, 3}, true, true},
-        {4, 1, 3, {3}, false, true},    {4, 6, 0, {0, 1, 2, 3}, true, true},
+        {5, 2, 0, {0, 1}, true, false},
+        {5, 2, 2, {2, 3}, false, false},
+        {5, 2, 4, {4}, false, true},
+        {4, 4, 0, {0, 1, 2, 3}, true, true},
+        {4, 1, 3, {3}, false, true},
+        {4, 6, 0, {0, 1, 2, 3}, true, true},
+        // A layout read while the cursor stood on slot 3 may give a person any count.
+        {5, 2147483647, 3, {3, 4}, false, true},
     };
     for (const Case& c : cases) {
         std::set<int> filled;
@@ -126,6 +131,17 @@ TEST(SheetPreview, WidthAtThePreviewHeight) {
     EXPECT_EQ(sheet::PreviewWidth(1051, 1500, 712), 498);
     EXPECT_EQ(sheet::PreviewWidth(7000, 9800, 712), 508);
     EXPECT_EQ(sheet::PreviewWidth(100, 0, 712), 0);
+    int w, h;
+    sheet::PreviewSize(1051, 1500, 712, w, h);
+    EXPECT_EQ(w, 498);
+    EXPECT_EQ(h, 712);
+    // A sheet 92 times as wide as high still fits; a wider one is shown whole at the widest bitmap.
+    sheet::PreviewSize(65500, 712, 712, w, h);
+    EXPECT_EQ(w, 65500);
+    EXPECT_EQ(h, 712);
+    sheet::PreviewSize(65500, 2, 712, w, h);
+    EXPECT_EQ(w, 65535);
+    EXPECT_EQ(h, 2);
 }
 
 TEST(SheetNames, FoldersAndIndexNames) {
