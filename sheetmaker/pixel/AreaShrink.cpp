@@ -1,5 +1,7 @@
 #include "AreaShrink.h"
 
+#include "AreaShrinkKernels.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -76,32 +78,28 @@ struct Axis {
 // with a reciprocal: the bias lifts exact results over rounding error and stays below that gap.
 constexpr double QuotientBias = 1.0 / (1 << 30);
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define LUMORA_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LUMORA_CLONES
-#endif
-
 // First pass of one target row: the row-weighted sums of its source rows, byte by byte (blue, green, red
 // of every source column). Sums stay below 255 x 10^4.
 template <typename RowOf>
-LUMORA_CLONES void RowSums(int width, const RowOf& rowOf, const Axis& rows, int i, uint32_t* sums) {
+void RowSums(const RowKernels& kernels, int width, const RowOf& rowOf, const Axis& rows, int i,
+             uint32_t* sums) {
     const std::size_t n = static_cast<std::size_t>(width) * 3;
     const uint32_t* w = rows.weights.data() + static_cast<std::size_t>(i) * rows.taps;
     const int r0 = rows.first[i];
     int t = 0;
     while (t < rows.taps && w[t] == 0) ++t;
-    {
-        const uint8_t* p = rowOf(r0 + t);
-        const uint32_t wt = w[t];
-        for (std::size_t k = 0; k < n; ++k) sums[k] = wt * p[k];
-    }
+    kernels.Set(sums, rowOf(r0 + t), n, w[t]);
     for (++t; t < rows.taps; ++t) {
-        const uint32_t wt = w[t];
-        if (wt == 0) continue;
-        const uint8_t* p = rowOf(r0 + t);
-        for (std::size_t k = 0; k < n; ++k) sums[k] += wt * p[k];
+        if (w[t] != 0) kernels.Add(sums, rowOf(r0 + t), n, w[t]);
     }
+}
+
+RowKernels KernelsFor(ShrinkKernel kernel) {
+#if LUMORA_X86_SHRINK_KERNELS
+    if (kernel == ShrinkKernel::Sse2) return Sse2RowKernels;
+    if (kernel == ShrinkKernel::Avx2 && ProcessorRunsAvx2()) return Avx2RowKernels;
+#endif
+    return {SetRowPlain, AddRowPlain};
 }
 
 // Second pass of one target row: the column-weighted sums of the first pass for every target column,
@@ -157,7 +155,30 @@ constexpr int RowsPerPiece = 16;
 
 }  // namespace
 
-void AreaShrink(const ConstImageView& source, const ImageView& target, int threads) {
+void SetRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight) {
+    for (std::size_t k = 0; k < n; ++k) sums[k] = weight * row[k];
+}
+
+void AddRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight) {
+    for (std::size_t k = 0; k < n; ++k) sums[k] += weight * row[k];
+}
+
+std::vector<ShrinkKernel> RunnableShrinkKernels() {
+    std::vector<ShrinkKernel> kernels{ShrinkKernel::Plain};
+#if LUMORA_X86_SHRINK_KERNELS
+    kernels.push_back(ShrinkKernel::Sse2);
+    if (ProcessorRunsAvx2()) kernels.push_back(ShrinkKernel::Avx2);
+#endif
+    return kernels;
+}
+
+ShrinkKernel FastestShrinkKernel() {
+    static const ShrinkKernel fastest = RunnableShrinkKernels().back();
+    return fastest;
+}
+
+void AreaShrink(const ConstImageView& source, const ImageView& target, int threads, ShrinkKernel kernel) {
+    const RowKernels kernels = KernelsFor(kernel);
     const int w = target.width, h = target.height;
     const Axis cols(source.width, w), rows(source.height, h);
     const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= UINT32_MAX;
@@ -174,7 +195,8 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
                 const int end = std::min(h, (piece + 1) * RowsPerPiece);
                 for (int i = piece * RowsPerPiece; i < end; ++i) {
                     RowSums(
-                        source.width, [&source](int r) { return source.Row(r); }, rows, i, sums.data());
+                        kernels, source.width, [&source](int r) { return source.Row(r); }, rows, i,
+                        sums.data());
                     if (narrow)
                         ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
                     else
@@ -196,7 +218,9 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
     if (failure) std::rethrow_exception(failure);
 }
 
-void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target) {
+void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target,
+                    ShrinkKernel kernel) {
+    const RowKernels kernels = KernelsFor(kernel);
     const int w = target.width, h = target.height;
     const Axis cols(sw, w), rows(sh, h);
     const bool narrow = uint64_t{255} * rows.maxSum * cols.maxSum <= UINT32_MAX;
@@ -209,7 +233,7 @@ void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow
     std::vector<uint32_t> sums(rowBytes);
     for (int i = 0; i < h; ++i) {
         for (const int last = rows.first[i] + rows.taps; read < last; ++read) nextRow(slot(read));
-        RowSums(sw, slot, rows, i, sums.data());
+        RowSums(kernels, sw, slot, rows, i, sums.data());
         if (narrow)
             ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
         else

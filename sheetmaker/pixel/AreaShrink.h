@@ -25,12 +25,23 @@ struct SpanWeights {
 };
 SpanWeights AreaSpan(int index, int sourceLength, int targetLength);
 
+// The kernels of the first pass, which weighs the source rows of each target row: the plain loop and its
+// vectorised variants (AreaShrinkSimd.cpp). All give the same pixels.
+enum class ShrinkKernel { Plain, Sse2, Avx2 };
+// The kernels this build runs on this processor, the plain one first and the fastest last.
+std::vector<ShrinkKernel> RunnableShrinkKernels();
+// The fastest of them: the one the reduction uses unless told otherwise.
+ShrinkKernel FastestShrinkKernel();
+
 // Area average of `source` into `target` (already sized, smaller on both sides; the sizes must have passed
 // ShrinkRefusal with 0), where interior pixels of luma 0 become black. Reads the source's rows straight,
 // target row by target row; with threads > 1 the target rows are shared among that many threads (the
-// caller's included). Source and target must not overlap.
-void AreaShrink(const ConstImageView& source, const ImageView& target, int threads = 1);
+// caller's included). Source and target must not overlap. A kernel the processor cannot run is replaced
+// by the plain one.
+void AreaShrink(const ConstImageView& source, const ImageView& target, int threads = 1,
+                ShrinkKernel kernel = FastestShrinkKernel());
 
 // The same average of a sw x sh source read row by row, top to bottom: nextRow writes the next source row
 // (3 x sw bytes) where it is told, and is called sh times in all. On one thread. Throws what nextRow throws.
-void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target);
+void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target,
+                    ShrinkKernel kernel = FastestShrinkKernel());

@@ -1,14 +1,17 @@
-// Area-average reduction: refusals, span weights, exact sums and the black rule, and the fast kernel
-// against a plain four-fold loop.
+// Area-average reduction: refusals, span weights, exact sums and the black rule, and each of its kernels,
+// plain and vectorised, against a plain four-fold loop.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdlib>
 #include <random>
 
 #include "AreaShrink.h"
+#include "Graphics.h"
+#include "Jpeg.h"
 #include "PixelPacking.h"
 #include "PixelTestPicture.h"
 
@@ -52,13 +55,26 @@ TestPicture ReferenceShrink(const TestPicture& src, int W, int H, std::vector<ui
     return out;
 }
 
-TestPicture FastShrink(const TestPicture& src, int W, int H, int threads = 1) {
+TestPicture FastShrink(const TestPicture& src, int W, int H, int threads = 1,
+                       ShrinkKernel kernel = FastestShrinkKernel()) {
     const int code = ShrinkRefusal(src.width, src.height, W, H);
     EXPECT_EQ(code, 0);
     if (code != 0) return TestPicture(0, 0);
     TestPicture out(W, H);
-    AreaShrink(src.View(), out.View(), threads);
+    AreaShrink(src.View(), out.View(), threads, kernel);
     return out;
+}
+
+const char* KernelName(ShrinkKernel kernel) {
+    switch (kernel) {
+        case ShrinkKernel::Plain:
+            return "plain";
+        case ShrinkKernel::Sse2:
+            return "SSE2";
+        case ShrinkKernel::Avx2:
+            return "AVX2";
+    }
+    return "?";
 }
 
 TEST(PixelShrinkRefusal, CodesInTheirOrder) {
@@ -173,25 +189,64 @@ TEST(PixelShrink, MatchesPlainLoopOnRandomPictures) {
     for (const Size& s : sizes) {
         const TestPicture src = RandomPicture(s.sw, s.sh, rng());
         const TestPicture expected = ReferenceShrink(src, s.w, s.h);
-        EXPECT_EQ(FastShrink(src, s.w, s.h), expected) << s.sw << "x" << s.sh << " to " << s.w << "x" << s.h;
-        // Rows shared among threads give the same picture.
-        EXPECT_EQ(FastShrink(src, s.w, s.h, 3), expected) << s.sw << "x" << s.sh << " on 3 threads";
-        // So does the source read row by row.
-        TestPicture streamed(s.w, s.h);
-        int next = 0;
-        AreaShrinkRows(
-            s.sw, s.sh,
-            [&](uint8_t* row) { std::memcpy(row, src.View().Row(next++), 3 * std::size_t(s.sw)); },
-            streamed.View());
-        EXPECT_EQ(next, s.sh);
-        EXPECT_EQ(streamed, expected) << s.sw << "x" << s.sh << " row by row";
+        for (const ShrinkKernel kernel : RunnableShrinkKernels()) {
+            EXPECT_EQ(FastShrink(src, s.w, s.h, 1, kernel), expected)
+                << s.sw << "x" << s.sh << " to " << s.w << "x" << s.h << " " << KernelName(kernel);
+            // Rows shared among threads give the same picture.
+            EXPECT_EQ(FastShrink(src, s.w, s.h, 3, kernel), expected)
+                << s.sw << "x" << s.sh << " on 3 threads " << KernelName(kernel);
+            // So does the source read row by row.
+            TestPicture streamed(s.w, s.h);
+            int next = 0;
+            AreaShrinkRows(
+                s.sw, s.sh,
+                [&](uint8_t* row) { std::memcpy(row, src.View().Row(next++), 3 * std::size_t(s.sw)); },
+                streamed.View(), kernel);
+            EXPECT_EQ(next, s.sh);
+            EXPECT_EQ(streamed, expected) << s.sw << "x" << s.sh << " row by row " << KernelName(kernel);
+        }
     }
     // Pictures of few colours give many exact quotients, where rounding would show.
     for (const Size& s : sizes) {
         TestPicture src(s.sw, s.sh);
         for (int y = 0; y < s.sh; ++y)
             for (int x = 0; x < s.sw; ++x) src.Set(x, y, (rng() & 1) ? 0xFF00FF : 0x00FF01);
-        EXPECT_EQ(FastShrink(src, s.w, s.h), ReferenceShrink(src, s.w, s.h)) << s.sw << "x" << s.sh;
+        const TestPicture expected = ReferenceShrink(src, s.w, s.h);
+        for (const ShrinkKernel kernel : RunnableShrinkKernels())
+            EXPECT_EQ(FastShrink(src, s.w, s.h, 1, kernel), expected)
+                << s.sw << "x" << s.sh << KernelName(kernel);
+    }
+}
+
+// The plain kernel is always there, and on this processor the fastest one is what the reduction takes.
+TEST(PixelShrink, KernelsChosenAtRunTime) {
+    const std::vector<ShrinkKernel> kernels = RunnableShrinkKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_EQ(kernels.front(), ShrinkKernel::Plain);
+    EXPECT_EQ(FastestShrinkKernel(), kernels.back());
+#if defined(__x86_64__)
+    EXPECT_NE(std::find(kernels.begin(), kernels.end(), ShrinkKernel::Sse2), kernels.end());
+#endif
+}
+
+// A whole photo at the sizes the program reduces it to: every kernel gives the plain loop's pixels.
+TEST(PixelShrink, EveryKernelOnAWholePhoto) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg");
+    TBitmap bitmap;
+    jpeg.AssignTo(&bitmap);
+    TestPicture photo(bitmap.Width(), bitmap.Height());
+    for (int y = 0; y < photo.height; ++y)
+        std::memcpy(photo.View().Row(y), bitmap.ScanLine(y), 3 * std::size_t(photo.width));
+    ASSERT_EQ(photo.width, 910);
+    ASSERT_EQ(photo.height, 1137);
+    // Half size, the view of the first window size, a slot photo, and a thumbnail.
+    const int sizes[][2] = {{455, 568}, {418, 523}, {378, 472}, {91, 113}};
+    for (const auto& size : sizes) {
+        const TestPicture expected = ReferenceShrink(photo, size[0], size[1]);
+        for (const ShrinkKernel kernel : RunnableShrinkKernels())
+            EXPECT_EQ(FastShrink(photo, size[0], size[1], 2, kernel), expected)
+                << size[0] << "x" << size[1] << " " << KernelName(kernel);
     }
 }
 
