@@ -1,259 +1,13 @@
 #include "Controls.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QToolTip>
+#include <QFontMetrics>
 #include <algorithm>
 #include <set>
 
 #include "Forms.h"
 #include "QtBridge.h"
 #include "QtRuntime.h"
-
-// ---- toolkit conversions
-
-QColor ToQColor(TColor Color) {
-    const TColor C = ColorToRGB(Color);
-    return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
-namespace {
-
-TShiftState ShiftOf(Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons) {
-    TShiftState s;
-    if (Mods & Qt::ShiftModifier) s << ssShift;
-    if (Mods & Qt::AltModifier) s << ssAlt;
-    if (Mods & Qt::ControlModifier) s << ssCtrl;
-    if (Buttons & Qt::LeftButton) s << ssLeft;
-    if (Buttons & Qt::RightButton) s << ssRight;
-    if (Buttons & Qt::MiddleButton) s << ssMiddle;
-    return s;
-}
-
-bool ButtonOf(Qt::MouseButton Button, TMouseButton& Out) {
-    switch (Button) {
-        case Qt::LeftButton:
-            Out = mbLeft;
-            return true;
-        case Qt::RightButton:
-            Out = mbRight;
-            return true;
-        case Qt::MiddleButton:
-            Out = mbMiddle;
-            return true;
-        default:
-            return false;
-    }
-}
-
-const char* const kControlProperty = "lumoraControl";
-
-// Turns the widget's mouse, focus and key events into the control's events. Only observes: the widget
-// goes on with its own handling (typing into an edit, pressing a button).
-class ControlEvents : public QObject {
-  public:
-    ControlEvents(TControl* Control, QObject* Parent) : QObject(Parent), FControl(Control) {}
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        switch (Event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove:
-                return Mouse(static_cast<QMouseEvent*>(Event));
-            case QEvent::FocusIn:
-                return Focus(true);
-            case QEvent::FocusOut:
-                return Focus(false);
-            case QEvent::KeyPress:
-                return Key(Watched, static_cast<QKeyEvent*>(Event));
-            default:
-                break;
-        }
-        return false;
-    }
-
-  private:
-    bool Mouse(QMouseEvent* E) {
-        const int x = static_cast<int>(E->position().x());
-        const int y = static_cast<int>(E->position().y());
-        TControl* c = FControl;
-        TMouseButton b = mbLeft;
-        switch (E->type()) {
-            case QEvent::MouseButtonPress:
-                if (ButtonOf(E->button(), b)) {
-                    GuardedCall(
-                        [&] { QtAccess::MouseDown(c, b, ShiftOf(E->modifiers(), E->buttons()), x, y); });
-                }
-                break;
-            case QEvent::MouseButtonDblClick:
-                if (ButtonOf(E->button(), b)) {
-                    TShiftState s = ShiftOf(E->modifiers(), E->buttons());
-                    s << ssDouble;
-                    GuardedCall([&] {
-                        if (b == mbLeft) QtAccess::DblClick(c);
-                        QtAccess::MouseDown(c, b, s, x, y);
-                    });
-                }
-                break;
-            case QEvent::MouseButtonRelease:
-                if (ButtonOf(E->button(), b)) {
-                    GuardedCall(
-                        [&] { QtAccess::MouseUp(c, b, ShiftOf(E->modifiers(), E->buttons()), x, y); });
-                }
-                break;
-            case QEvent::MouseMove:
-                GuardedCall([&] { QtAccess::MouseMove(c, ShiftOf(E->modifiers(), E->buttons()), x, y); });
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-
-    bool Focus(bool In) {
-        auto* w = dynamic_cast<TWinControl*>(FControl);
-        if (!w) return false;
-        const TNotifyEvent& handler = In ? w->OnEnter : w->OnExit;
-        if (handler) GuardedCall([&] { handler(w); });
-        return false;
-    }
-
-    bool Key(QObject* Watched, QKeyEvent* E) {
-        auto* w = dynamic_cast<TWinControl*>(FControl);
-        if (!w || FResending) return false;
-        if (w->OnKeyDown) {
-            unsigned short key = static_cast<unsigned short>(E->key() & 0xFFFF);
-            GuardedCall([&] { w->OnKeyDown(w, key, ShiftOf(E->modifiers(), Qt::NoButton)); });
-            if (key == 0) return true;
-        }
-        if (w->OnKeyPress) {
-            const QString text = E->text();
-            // Only single-byte characters pass through the handler; a handler may change or swallow them.
-            if (text.size() == 1 && text.at(0).unicode() < 0x80 && text.at(0).unicode() != 0) {
-                char key = static_cast<char>(text.at(0).unicode());
-                const char before = key;
-                GuardedCall([&] { w->OnKeyPress(w, key); });
-                if (key == 0) return true;
-                if (key != before) {
-                    // The handler replaced the character: the widget gets the new one instead.
-                    QKeyEvent changed(E->type(), 0, E->modifiers(), QString(QChar(key)));
-                    FResending = true;
-                    QCoreApplication::sendEvent(Watched, &changed);
-                    FResending = false;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    TControl* FControl;
-    bool FResending = false;
-};
-
-}  // namespace
-
-QFont ToQFont(const TFont& Font) {
-    // The Windows Japanese names reach the IPA fonts through the substitutions of EnsureQtApplication.
-    QFont f(ToQ(Font.Name()));
-    const int h = Font.Height();
-    // Negative heights are the character (em) height; positive ones the whole cell, of which the em is
-    // about five sixths.
-    f.setPixelSize(std::max(1, h < 0 ? -h : h * 5 / 6));
-    const TFontStyles s = Font.Style();
-    f.setBold((s & fsBold) != 0);
-    f.setItalic((s & fsItalic) != 0);
-    f.setUnderline((s & fsUnderline) != 0);
-    f.setStrikeOut((s & fsStrikeOut) != 0);
-    return f;
-}
-
-Qt::CursorShape ToQCursor(TCursor Cursor) {
-    switch (Cursor) {
-        case crNone:
-            return Qt::BlankCursor;
-        case crCross:
-            return Qt::CrossCursor;
-        case crIBeam:
-            return Qt::IBeamCursor;
-        case crSizeNESW:
-            return Qt::SizeBDiagCursor;
-        case crSizeNS:
-            return Qt::SizeVerCursor;
-        case crSizeNWSE:
-            return Qt::SizeFDiagCursor;
-        case crSizeWE:
-            return Qt::SizeHorCursor;
-        case crUpArrow:
-            return Qt::UpArrowCursor;
-        case crHourGlass:
-            return Qt::WaitCursor;
-        case crDrag:
-            return Qt::DragCopyCursor;
-        case crNoDrop:
-        case crNo:
-            return Qt::ForbiddenCursor;
-        case crHSplit:
-            return Qt::SplitHCursor;
-        case crVSplit:
-            return Qt::SplitVCursor;
-        case crAppStart:
-            return Qt::BusyCursor;
-        case crHelp:
-            return Qt::WhatsThisCursor;
-        case crHandPoint:
-            return Qt::PointingHandCursor;
-        case crSizeAll:
-            return Qt::SizeAllCursor;
-        default:
-            return Qt::ArrowCursor;
-    }
-}
-
-QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {
-    const int w = Bitmap.Width();
-    const int h = Bitmap.Height();
-    if (w <= 0 || h <= 0) return QImage();
-    if (!KeyTransparent) {
-        return QImage(Bitmap.Bits(), w, h, Bitmap.RowBytes(), QImage::Format_BGR888).copy();
-    }
-    const TColor key = ColorToRGB(Bitmap.TransparentColor());
-    const unsigned char kr = static_cast<unsigned char>(GetRValue(key));
-    const unsigned char kg = static_cast<unsigned char>(GetGValue(key));
-    const unsigned char kb = static_cast<unsigned char>(GetBValue(key));
-    QImage out(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* src = Bitmap.ScanLine(y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x, src += 3) {
-            const bool see = src[0] == kb && src[1] == kg && src[2] == kr;
-            dst[x] = see ? 0u : qRgb(src[2], src[1], src[0]);
-        }
-    }
-    return out;
-}
-
-void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent) {
-    if (Surface.Width() <= 0 || Surface.Height() <= 0) return;
-    QPainter p(Widget);
-    if (KeyTransparent) {
-        p.drawImage(0, 0, ToQImage(Surface, true));
-    } else {
-        p.drawImage(0, 0,
-                    QImage(Surface.Bits(), Surface.Width(), Surface.Height(), Surface.RowBytes(),
-                           QImage::Format_BGR888));
-    }
-}
-
-TControl* ControlOfWidget(const QWidget* Widget) {
-    if (!Widget) return nullptr;
-    const QVariant v = Widget->property(kControlProperty);
-    return v.isValid() ? static_cast<TControl*>(v.value<void*>()) : nullptr;
-}
 
 namespace {
 // Handles are the controls' addresses; only those of living controls are taken back.
@@ -300,7 +54,7 @@ TControl::~TControl() {
 
 void TControl::AttachWidget(QWidget* Widget) {
     FWidget = Widget;
-    FWidget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    TieWidgetToControl(FWidget, this);
     FWidget->setAttribute(Qt::WA_NoMousePropagation);
     FWidget->setMouseTracking(true);
     FWidget->setAcceptDrops(false);
@@ -308,7 +62,6 @@ void TControl::AttachWidget(QWidget* Widget) {
         child->setAcceptDrops(false);
         child->setMouseTracking(true);
     }
-    FWidget->installEventFilter(new ControlEvents(this, FWidget));
     FWidget->hide();
     FontChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Inside the window layer only: the meeting point of the controls and the toolkit's widgets. Forms never
-// include this header.
+// The meeting point of the controls and the toolkit's widgets, private to the platform library: its
+// include folder is not given to anything that links the library, so nothing outside it can reach the
+// toolkit.
 
 #include <QColor>
 #include <QCursor>
@@ -24,6 +25,7 @@ inline std::string FromQ(const QString& S) {
     return std::string(B.constData(), static_cast<size_t>(B.size()));
 }
 
+// Conversions (QtConversions.cpp).
 QColor ToQColor(TColor Color);
 // The toolkit font for a font of the class library; the Windows Japanese names map to the IPA fonts.
 QFont ToQFont(const TFont& Font);
@@ -53,6 +55,10 @@ struct QtAccess {
     static TBitmap* Surface(TCustomControl* C);
     static TBitmap* Surface(TGraphicControl* C);
 };
+
+// Ties the widget to its control: ControlOfWidget finds the control, and the widget's mouse, focus and key
+// events become the control's (WidgetEvents.cpp).
+void TieWidgetToControl(QWidget* Widget, TControl* Control);
 
 // The form that holds a control (the control itself when it is a form); null when there is none.
 TForm* FormOf(TControl* Control);

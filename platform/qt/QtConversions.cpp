@@ -1,0 +1,102 @@
+// The toolkit's forms of the class library's colours, fonts, cursors and bitmaps.
+#include <QPainter>
+#include <algorithm>
+
+#include "QtBridge.h"
+
+QColor ToQColor(TColor Color) {
+    const TColor C = ColorToRGB(Color);
+    return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+QFont ToQFont(const TFont& Font) {
+    // The Windows Japanese names reach the IPA fonts through the substitutions of EnsureQtApplication.
+    QFont f(ToQ(Font.Name()));
+    const int h = Font.Height();
+    // Negative heights are the character (em) height; positive ones the whole cell, of which the em is
+    // about five sixths.
+    f.setPixelSize(std::max(1, h < 0 ? -h : h * 5 / 6));
+    const TFontStyles s = Font.Style();
+    f.setBold((s & fsBold) != 0);
+    f.setItalic((s & fsItalic) != 0);
+    f.setUnderline((s & fsUnderline) != 0);
+    f.setStrikeOut((s & fsStrikeOut) != 0);
+    return f;
+}
+
+Qt::CursorShape ToQCursor(TCursor Cursor) {
+    switch (Cursor) {
+        case crNone:
+            return Qt::BlankCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crSizeNESW:
+            return Qt::SizeBDiagCursor;
+        case crSizeNS:
+            return Qt::SizeVerCursor;
+        case crSizeNWSE:
+            return Qt::SizeFDiagCursor;
+        case crSizeWE:
+            return Qt::SizeHorCursor;
+        case crUpArrow:
+            return Qt::UpArrowCursor;
+        case crHourGlass:
+            return Qt::WaitCursor;
+        case crDrag:
+            return Qt::DragCopyCursor;
+        case crNoDrop:
+        case crNo:
+            return Qt::ForbiddenCursor;
+        case crHSplit:
+            return Qt::SplitHCursor;
+        case crVSplit:
+            return Qt::SplitVCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crSizeAll:
+            return Qt::SizeAllCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {
+    const int w = Bitmap.Width();
+    const int h = Bitmap.Height();
+    if (w <= 0 || h <= 0) return QImage();
+    if (!KeyTransparent) {
+        return QImage(Bitmap.Bits(), w, h, Bitmap.RowBytes(), QImage::Format_BGR888).copy();
+    }
+    const TColor key = ColorToRGB(Bitmap.TransparentColor());
+    const unsigned char kr = static_cast<unsigned char>(GetRValue(key));
+    const unsigned char kg = static_cast<unsigned char>(GetGValue(key));
+    const unsigned char kb = static_cast<unsigned char>(GetBValue(key));
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = Bitmap.ScanLine(y);
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x, src += 3) {
+            const bool see = src[0] == kb && src[1] == kg && src[2] == kr;
+            dst[x] = see ? 0u : qRgb(src[2], src[1], src[0]);
+        }
+    }
+    return out;
+}
+
+void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent) {
+    if (Surface.Width() <= 0 || Surface.Height() <= 0) return;
+    QPainter p(Widget);
+    if (KeyTransparent) {
+        p.drawImage(0, 0, ToQImage(Surface, true));
+    } else {
+        p.drawImage(0, 0,
+                    QImage(Surface.Bits(), Surface.Width(), Surface.Height(), Surface.RowBytes(),
+                           QImage::Format_BGR888));
+    }
+}
