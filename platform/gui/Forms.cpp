@@ -88,29 +88,6 @@ constexpr long long kPumpPauseMs = 8;
 
 std::string MessageOf(const std::exception& E) { return E.what(); }
 
-QMessageBox::StandardButton ButtonForAnswer(int Answer) {
-    switch (Answer) {
-        case IDOK:
-            return QMessageBox::Ok;
-        case IDCANCEL:
-            return QMessageBox::Cancel;
-        case IDABORT:
-            return QMessageBox::Abort;
-        case IDRETRY:
-            return QMessageBox::Retry;
-        case IDIGNORE:
-            return QMessageBox::Ignore;
-        case IDYES:
-            return QMessageBox::Yes;
-        case IDNO:
-            return QMessageBox::No;
-        case IDCLOSE:
-            return QMessageBox::Close;
-        default:
-            return QMessageBox::NoButton;
-    }
-}
-
 std::vector<int> AnswersOf(unsigned Flags) {
     switch (Flags & 0x0F) {
         case MB_OKCANCEL:

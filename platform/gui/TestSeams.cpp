@@ -202,12 +202,8 @@ void SendMouse(TControl* Control, QEvent::Type Type, Qt::MouseButton Button, Qt:
                int Y, TShiftState Shift) {
     QWidget* w = QtAccess::Widget(Control);
     if (!w) return;
-    Qt::KeyboardModifiers mods;
-    if (Shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
-    if (Shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
-    if (Shift.Contains(ssAlt)) mods |= Qt::AltModifier;
     const QPointF local(X, Y);
-    QMouseEvent e(Type, local, w->mapToGlobal(local), Button, Held, mods);
+    QMouseEvent e(Type, local, w->mapToGlobal(local), Button, Held, ToQModifiers(Shift));
     QApplication::sendEvent(w, &e);
 }
 

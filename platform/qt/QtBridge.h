@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -30,6 +31,10 @@ QColor ToQColor(TColor Color);
 // The toolkit font for a font of the class library; the Windows Japanese names map to the IPA fonts.
 QFont ToQFont(const TFont& Font);
 Qt::CursorShape ToQCursor(TCursor Cursor);
+// The keyboard part of a shift state (shift, control, alt).
+Qt::KeyboardModifiers ToQModifiers(TShiftState Shift);
+// The message box's button that gives a Windows answer (IDOK, IDYES, ...); NoButton for none.
+QMessageBox::StandardButton ButtonForAnswer(int Answer);
 // A copy of the bitmap; with KeyTransparent, pixels of its transparent colour become fully see-through.
 QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent);
 // Draws the bitmap's canvas surface on a widget.

@@ -2,11 +2,20 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Forms.h"
 #include "QtBridge.h"
 
 QColor ToQColor(TColor Color) {
     const TColor C = ColorToRGB(Color);
     return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+Qt::KeyboardModifiers ToQModifiers(TShiftState Shift) {
+    Qt::KeyboardModifiers mods;
+    if (Shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
+    if (Shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
+    if (Shift.Contains(ssAlt)) mods |= Qt::AltModifier;
+    return mods;
 }
 
 QFont ToQFont(const TFont& Font) {
@@ -98,5 +107,28 @@ void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent) {
         p.drawImage(0, 0,
                     QImage(Surface.Bits(), Surface.Width(), Surface.Height(), Surface.RowBytes(),
                            QImage::Format_BGR888));
+    }
+}
+
+QMessageBox::StandardButton ButtonForAnswer(int Answer) {
+    switch (Answer) {
+        case IDOK:
+            return QMessageBox::Ok;
+        case IDCANCEL:
+            return QMessageBox::Cancel;
+        case IDABORT:
+            return QMessageBox::Abort;
+        case IDRETRY:
+            return QMessageBox::Retry;
+        case IDIGNORE:
+            return QMessageBox::Ignore;
+        case IDYES:
+            return QMessageBox::Yes;
+        case IDNO:
+            return QMessageBox::No;
+        case IDCLOSE:
+            return QMessageBox::Close;
+        default:
+            return QMessageBox::NoButton;
     }
 }

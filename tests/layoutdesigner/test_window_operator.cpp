@@ -1,27 +1,23 @@
 // The designer as the operator meets it: keys go to whatever widget has the focus, and the font dialog
 // and the message boxes are the toolkit's real windows, found among the top-level widgets and answered
 // by pressing their buttons.
-#include <QApplication>
-#include <QCheckBox>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QImage>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 
 #include "AquaGraphiteStyle.h"
-#include "QtBridge.h"
 #include "RealDialogs.h"
+#include "RealInput.h"
 #include "Watchdog.h"
 #include "support_window.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::DialogKind;
+using testsupport::DialogWatcher;
+using testsupport::RealDialog;
 
 class DesignerOperatorTest : public DesignerWindowTest {
   protected:
@@ -34,44 +30,37 @@ class DesignerOperatorTest : public DesignerWindowTest {
         Activate();
     }
 
-    void Activate() {
-        QWidget* w = QtAccess::Widget(Window);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    void Activate() { ASSERT_TRUE(testsupport::ActivateWindow(Window)); }
 
     // A click on the control, as the operator gives it the focus.
-    void ClickInto(TControl* Control) {
-        QWidget* w = QtAccess::Widget(Control);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, w->height() / 2));
-        QApplication::processEvents();
-    }
+    void ClickInto(TControl* Control) { testsupport::ClickAt(Control, 5, Control->Height() / 2); }
 
     // Each character a key press to the widget that has the focus at that moment.
     static void TypeKeys(const std::string& Keys) {
         for (char c : Keys) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, c);
-            QApplication::processEvents();
+            ASSERT_TRUE(testsupport::KeyClickOnFocus(c)) << "no widget has the focus";
+            testsupport::ProcessEvents();
         }
+    }
+
+    static void SelectAllOnFocus() {
+        ASSERT_TRUE(testsupport::KeyClickOnFocus('a', TShiftState() << ssCtrl));
     }
 };
 
 TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     testsupport::Watchdog guard(20s, "typing the slot count");
     std::vector<std::string> boxes;
-    testsupport::DialogWatcher<QMessageBox> answer([&](QMessageBox* Box) {
-        boxes.push_back(Box->text().toStdString());
-        Box->button(QMessageBox::Ok)->click();
+    DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
+        boxes.push_back(Box.Text());
+        EXPECT_TRUE(Box.Press(IDOK));
     });
-    QWidget* edit5 = QtAccess::Widget(Window->Edit5);
 
     ClickInto(Window->Edit5);
-    ASSERT_EQ(QApplication::focusWidget(), edit5);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::HasFocus(Window->Edit5));
+    SelectAllOnFocus();
     TypeKeys("12");
-    EXPECT_EQ(QApplication::focusWidget(), edit5);
+    EXPECT_TRUE(testsupport::HasFocus(Window->Edit5));
     EXPECT_EQ(Window->Edit5->Text(), "12");
     EXPECT_EQ(Window->StringGrid1->RowCount(), 13);
     EXPECT_EQ(Window->Edit13->Text(), "12");
@@ -80,7 +69,7 @@ TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
             EXPECT_EQ(Window->StringGrid1->Cells(Col, Row), "") << Row << "," << Col;
 
     // The sequence of the slot count: 6 rows, 51 rows, then the box, and the table keeps 51.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    SelectAllOnFocus();
     TypeKeys("5");
     EXPECT_EQ(Window->StringGrid1->RowCount(), 6);
     EXPECT_EQ(Window->Edit13->Text(), "5");
@@ -100,14 +89,9 @@ TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     // A click into the table still opens the cell's editor, and what is typed there lands in that cell.
     // The window is active again after the box, as a window manager would make it.
     Activate();
-    auto* table = qobject_cast<QTableWidget*>(QtAccess::Widget(Window->StringGrid1));
-    ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      table->visualItemRect(table->item(2, 3)).center());
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::ClickCell(Window->StringGrid1, 3, 2));
     TypeKeys("2");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
+    TypeKeys("\r");  // Return
     EXPECT_EQ(Window->StringGrid1->Cells(3, 2), "2");
     EXPECT_EQ(Window->Edit5->Text(), "500");
 }
@@ -117,17 +101,15 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     // What the operator sees in the dialog's family, style and size boxes, and whether any effect shows.
     std::vector<std::string> shown;
     bool effects = true;
-    std::optional<QFont> change;
-    testsupport::DialogWatcher<QFontDialog> accept([&](QFontDialog* Dialog) {
-        shown.clear();
-        for (QLineEdit* box : Dialog->findChildren<QLineEdit*>()) shown.push_back(box->text().toStdString());
-        effects = false;
-        for (QCheckBox* box : Dialog->findChildren<QCheckBox*>()) effects = effects || box->isVisible();
-        if (change) Dialog->setCurrentFont(*change);
-        testsupport::ButtonInRole(Dialog, QDialogButtonBox::AcceptRole)->click();
+    std::optional<std::pair<std::string, int>> change;  // family and points
+    DialogWatcher accept(DialogKind::FontDialog, [&](RealDialog& Dialog) {
+        shown = Dialog.EditTexts();
+        effects = Dialog.ShowsCheckBox();
+        if (change) Dialog.SetCurrentFont(change->first, change->second);
+        Dialog.Accept();
     });
     // The family the preview draws "ＭＳ 明朝" with.
-    const std::string mincho = QFontInfo(QFont("ＭＳ 明朝")).family().toStdString();
+    const std::string mincho = testsupport::FontFamilyShown("ＭＳ 明朝");
     ASSERT_EQ(mincho, "IPAMincho");
 
     // "ＭＳ 明朝" at 5 mm, as the window starts: the dialog opens on it at 14 points, and OK without a
@@ -144,7 +126,7 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
 
     // Another family and size chosen in the dialog come back as chosen.
     Window->Edit15->SetText("7");
-    change = QFont("IPAGothic", 16);
+    change = std::make_pair("IPAGothic", 16);
     ClickInto(Window->BitBtn6);
     ASSERT_EQ(accept.Seen(), 2);
     EXPECT_EQ(shown[0], mincho);
@@ -156,42 +138,49 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
 
 // The colour of the control's picture on screen that lies farthest from its most common colour (the
 // background): its text.
-QColor Ink(TControl* Control) {
-    const QImage img = QtAccess::Widget(Control)->grab().toImage();
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-    const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                                return a.second < b.second;
-                            })->first);
-    QColor ink = background;
+TColor Ink(TControl* Control) {
+    TBitmap img;
+    TestSeams::GrabControl(Control, &img);
+    std::map<uint32_t, int> counts;  // by R << 16 | G << 8 | B
+    for (int y = 0; y < img.Height(); ++y) {
+        const uint8_t* p = img.ScanLine(y);
+        for (int x = 0; x < img.Width(); ++x, p += 3) ++counts[uint32_t{p[2]} << 16 | p[1] << 8 | p[0]];
+    }
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 255); };
+    const uint32_t background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    uint32_t ink = background;
     int far = -1;
     for (const auto& [rgb, n] : counts) {
-        const QColor c(rgb);
-        const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                      std::abs(c.blue() - background.blue());
-        if (d > far) far = d, ink = c;
+        int d = 0;
+        for (int shift : {16, 8, 0}) d += std::abs(channel(rgb, shift) - channel(background, shift));
+        if (d > far) far = d, ink = rgb;
     }
-    return ink;
+    return RGB(channel(ink, 16), channel(ink, 8), channel(ink, 0));
 }
 
-void ExpectNear(const QColor& Seen, const QColor& Expected, const char* What) {
-    EXPECT_LE(std::abs(Seen.red() - Expected.red()), 40) << What << " " << Seen.name().toStdString();
-    EXPECT_LE(std::abs(Seen.green() - Expected.green()), 40) << What << " " << Seen.name().toStdString();
-    EXPECT_LE(std::abs(Seen.blue() - Expected.blue()), 40) << What << " " << Seen.name().toStdString();
+std::string ColourName(TColor C) {
+    char name[8];
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", GetRValue(C), GetGValue(C), GetBValue(C));
+    return name;
+}
+
+void ExpectNear(TColor Seen, TColor Expected, const char* What) {
+    EXPECT_LE(std::abs(GetRValue(Seen) - GetRValue(Expected)), 40) << What << " " << ColourName(Seen);
+    EXPECT_LE(std::abs(GetGValue(Seen) - GetGValue(Expected)), 40) << What << " " << ColourName(Seen);
+    EXPECT_LE(std::abs(GetBValue(Seen) - GetBValue(Expected)), 40) << What << " " << ColourName(Seen);
 }
 
 TEST_F(DesignerOperatorTest, LabelsOfADisabledGroupAreGreyedAsTheStyleGreysThem) {
     // The plain look greys with the desktop style's palette; the program's dark style has its own text
     // colours for usable and disabled controls.
-    const QPalette plain = QApplication::palette();
     const struct {
         bool Styled;
-        QColor Usable, Disabled;
+        TColor Usable, Disabled;
     } looks[] = {
-        {false, plain.color(QPalette::Active, QPalette::WindowText),
-         plain.color(QPalette::Disabled, QPalette::WindowText)},
-        {true, QColor("#e8eaed"), QColor("#8a8f96")},
+        {false, testsupport::PaletteWindowText(true), testsupport::PaletteWindowText(false)},
+        {true, RGB(0xe8, 0xea, 0xed), RGB(0x8a, 0x8f, 0x96)},
     };
     for (const auto& look : looks) {
         if (look.Styled) {
@@ -209,7 +198,7 @@ TEST_F(DesignerOperatorTest, LabelsOfADisabledGroupAreGreyedAsTheStyleGreysThem)
     }
     EXPECT_TRUE(TestSeams::SaveControlGrab(
         Window, std::string(LUMORA_SCREENSHOT_DIR) + "/designer-font-group-disabled.png"));
-    qApp->setStyleSheet(QString());
+    testsupport::ClearStyleSheet();
 }
 
 }  // namespace

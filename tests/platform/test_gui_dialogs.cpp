@@ -2,14 +2,6 @@
 // widgets by a timer, read, and answered by pressing their buttons.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QFileDialog>
-#include <QLabel>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +9,6 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
-#include "QtRuntime.h"
 #include "RealDialogs.h"
 #include "TestSeams.h"
 #include "Watchdog.h"
@@ -25,11 +16,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::DialogKind;
+using testsupport::DialogWatcher;
+using testsupport::RealDialog;
 
 class RealDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureQtApplication();
         TestSeams::Reset();
         TestSeams::UseRealDialogs();
     }
@@ -53,55 +46,24 @@ class RealDialogTest : public ::testing::Test {
     std::filesystem::path folder_;
 };
 
-std::vector<std::string> LabelTexts(QWidget* Dialog) {
-    std::vector<std::string> texts;
-    for (QLabel* l : Dialog->findChildren<QLabel*>()) {
-        if (l->isVisible() && !l->text().isEmpty()) texts.push_back(l->text().toStdString());
-    }
-    return texts;
-}
-
-// Once the dialog has read its folder, the operator types the name into the name box and presses the
-// accept button.
-void TypeNameAndAccept(QFileDialog* Dialog, const QString& Name) {
-    auto* timer = new QTimer(Dialog);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [Dialog, Name, timer] {
-        auto* model = Dialog->findChild<QFileSystemModel*>();
-        if (!model || !model->index(Dialog->directory().filePath(Name)).isValid()) return;
-        timer->stop();
-        auto* edit = Dialog->findChild<QLineEdit*>("fileNameEdit");
-        edit->clear();
-        QTest::keyClicks(edit, Name);
-        testsupport::ClickWhenEnabled(testsupport::ButtonInRole(Dialog, QDialogButtonBox::AcceptRole));
-    });
-    timer->start();
-}
-
-std::vector<std::string> FilterTexts(QFileDialog* Dialog) {
-    std::vector<std::string> texts;
-    for (const QString& f : Dialog->nameFilters()) texts.push_back(f.toStdString());
-    return texts;
-}
-
 TEST_F(RealDialogTest, MessageBoxButtonsReadJapanese) {
     const struct {
         unsigned Flags;
         std::vector<std::string> Buttons;
-        QMessageBox::StandardButton Press;
+        int Press;  // the button pressed, by the answer it stands for
         int Answer;
     } cases[] = {
-        {MB_OK, {"OK"}, QMessageBox::Ok, IDOK},
-        {MB_OKCANCEL, {"OK", "キャンセル"}, QMessageBox::Cancel, IDCANCEL},
-        {MB_YESNO, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::No, IDNO},
-        {MB_YESNOCANCEL, {"はい(&Y)", "いいえ(&N)", "キャンセル"}, QMessageBox::Yes, IDYES},
+        {MB_OK, {"OK"}, IDOK, IDOK},
+        {MB_OKCANCEL, {"OK", "キャンセル"}, IDCANCEL, IDCANCEL},
+        {MB_YESNO, {"はい(&Y)", "いいえ(&N)"}, IDNO, IDNO},
+        {MB_YESNOCANCEL, {"はい(&Y)", "いいえ(&N)", "キャンセル"}, IDYES, IDYES},
     };
     for (const auto& c : cases) {
         testsupport::Watchdog guard(20s, "a message box");
         std::vector<std::string> buttons;
-        testsupport::DialogWatcher<QMessageBox> answer([&](QMessageBox* Box) {
-            buttons = testsupport::ButtonTexts(Box);
-            Box->button(c.Press)->click();
+        DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
+            buttons = Box.ButtonTexts();
+            EXPECT_TRUE(Box.Press(c.Press));
         });
         EXPECT_EQ(Application->MessageBox("保存しました。", "Pelmora", c.Flags), c.Answer);
         std::sort(buttons.begin(), buttons.end());
@@ -116,13 +78,13 @@ TEST_F(RealDialogTest, OpenDialogReadsJapaneseAndShowsEachPatternOnce) {
     const std::filesystem::path folder = FolderWith("a.bmp", "BM");
 
     std::vector<std::string> labels, buttons, filters;
-    testsupport::DialogWatcher<QFileDialog> choose([&](QFileDialog* Dialog) {
-        labels = LabelTexts(Dialog);
-        buttons = testsupport::ButtonTexts(Dialog);
-        filters = FilterTexts(Dialog);
+    DialogWatcher choose(DialogKind::FileDialog, [&](RealDialog& Dialog) {
+        labels = Dialog.LabelTexts();
+        buttons = Dialog.ButtonTexts();
+        filters = Dialog.NameFilters();
         // The operator picks the third file type and names the file.
-        Dialog->selectNameFilter(Dialog->nameFilters().at(2));
-        TypeNameAndAccept(Dialog, "a.bmp");
+        Dialog.SelectNameFilter(2);
+        Dialog.TypeNameAndAccept("a.bmp");
     });
     TOpenDialog open(nullptr);
     open.SetFilter("設定ファイル (*.ini)|*.ini|画像ファイル|*.jpg;*.bmp| BMPイメージファイル(*.bmp)|*.bmp");
@@ -144,16 +106,16 @@ TEST_F(RealDialogTest, SaveDialogAsksInJapaneseBeforeReplacingAFile) {
     const std::filesystem::path folder = FolderWith("layout.ini", "[Paper]");
 
     std::vector<std::string> buttons;
-    testsupport::DialogWatcher<QFileDialog> save([&](QFileDialog* Dialog) {
-        buttons = testsupport::ButtonTexts(Dialog);
-        testsupport::ClickWhenEnabled(testsupport::ButtonInRole(Dialog, QDialogButtonBox::AcceptRole));
+    DialogWatcher save(DialogKind::FileDialog, [&](RealDialog& Dialog) {
+        buttons = Dialog.ButtonTexts();
+        Dialog.AcceptWhenEnabled();
     });
     std::string question;
     std::vector<std::string> answers;
-    testsupport::DialogWatcher<QMessageBox> replace([&](QMessageBox* Box) {
-        question = Box->text().toStdString();
-        answers = testsupport::ButtonTexts(Box);
-        Box->button(QMessageBox::Yes)->click();
+    DialogWatcher replace(DialogKind::MessageBox, [&](RealDialog& Box) {
+        question = Box.Text();
+        answers = Box.ButtonTexts();
+        EXPECT_TRUE(Box.Press(IDYES));
     });
     TSaveDialog dialog(nullptr);
     dialog.SetFilter("ini files (*.ini)|*.ini|All files (*.*)|*.*");

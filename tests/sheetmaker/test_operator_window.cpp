@@ -1,18 +1,12 @@
 // Lumora as the operator meets it: clicks, drags and window sizes through the toolkit's own events, and the
 // message boxes as the toolkit's real windows, found among the top-level widgets and answered there.
 
-#include <QApplication>
-#include <QImage>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QPushButton>
-#include <QTest>
 #include <algorithm>
 
 #include "Buttons.h"
 #include "FaceWindowFixture.h"
-#include "QtBridge.h"
 #include "RealDialogs.h"
+#include "RealInput.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "ViewGeometry.h"
@@ -31,31 +25,11 @@ class OperatorWindow : public face_test::FaceWindowTest {
         TestSeams::Reset();
         TestSeams::UseRealDialogs();
     }
-
-    // A click in the middle of the control, as the toolkit delivers the operator's mouse.
-    static void Click(TControl* Control) {
-        QWidget* w = QtAccess::Widget(Control);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-        QApplication::processEvents();
-    }
-
-    // A drag with the left button held on the control, from one point to another.
-    static void Drag(TControl* Control, QPoint From, QPoint To) {
-        QWidget* w = QtAccess::Widget(Control);
-        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, From);
-        QTest::mouseMove(w, (From + To) / 2);
-        QTest::mouseMove(w, To);
-        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, To);
-        QApplication::processEvents();
-    }
-
-    // The operator drags the window's frame to a new outer size.
-    static void ResizeWindow(int Width, int Height) {
-        QtAccess::Widget(Form1)->resize(Width - (Form1->Width() - Form1->ClientWidth()),
-                                        Height - (Form1->Height() - Form1->ClientHeight()));
-        QApplication::processEvents();
-    }
 };
+
+// Clicks, drags and window sizes as the toolkit delivers the operator's mouse.
+using testsupport::Click;
+using testsupport::Drag;
 
 // The controls that "新規作成" and "写真選択" leave disabled after start, and those that stay usable.
 std::vector<TControl*> WorkControls() {
@@ -66,12 +40,13 @@ std::vector<TControl*> WorkControls() {
 // Pixels of the control's picture on screen whose three channels are all below 100: black text and
 // black outlines. The style greys disabled text far above that.
 int DarkPixels(TControl* Control) {
-    const QImage img = QtAccess::Widget(Control)->grab().toImage();
+    TBitmap img;
+    TestSeams::GrabControl(Control, &img);
     int n = 0;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            if (std::max({c.red(), c.green(), c.blue()}) < 100) ++n;
+    for (int y = 0; y < img.Height(); ++y) {
+        const uint8_t* p = img.ScanLine(y);
+        for (int x = 0; x < img.Width(); ++x, p += 3) {
+            if (std::max({p[0], p[1], p[2]}) < 100) ++n;
         }
     }
     return n;
@@ -80,11 +55,10 @@ int DarkPixels(TControl* Control) {
 // Every box that shows is recorded; a question is answered by the button given, any other box with OK.
 class BoxAnswers {
   public:
-    explicit BoxAnswers(QMessageBox::StandardButton Question = QMessageBox::No)
-        : watcher_([this, Question](QMessageBox* Box) {
-              texts_.push_back(Box->text().toStdString());
-              QAbstractButton* b = Box->button(Question);
-              (b ? b : Box->button(QMessageBox::Ok))->click();
+    explicit BoxAnswers(int Question = IDNO)
+        : watcher_(testsupport::DialogKind::MessageBox, [this, Question](testsupport::RealDialog& Box) {
+              texts_.push_back(Box.Text());
+              if (!Box.Press(Question)) Box.Press(IDOK);
           }) {}
     const std::vector<std::string>& Texts() const { return texts_; }
     bool Asked(const std::string& Text) const {
@@ -93,7 +67,7 @@ class BoxAnswers {
 
   private:
     std::vector<std::string> texts_;
-    testsupport::DialogWatcher<QMessageBox> watcher_;
+    testsupport::DialogWatcher watcher_;
 };
 
 const char* const kTooSmall =
@@ -143,7 +117,7 @@ TEST_F(OperatorWindow, HeadSizeLineFrameStartsInsideTheView) {
     Click(Form1->SpeedButton1);
     ASSERT_TRUE(Form1->SpeedButton1->Down());
     // Straight down from the very top-left of the view: no tilt, no question.
-    Drag(Form1->Image2, QPoint(10, 4), QPoint(10, 120));
+    Drag(Form1->Image2, TPoint(10, 4), TPoint(10, 120));
     EXPECT_FALSE(Form1->SpeedButton1->Down());
     // Height 116 x 496 / 319 = 180, raised to the smallest frame 496 x 523 / 1137 + 1 = 229; width
     // 378 x 229 / 496 = 174. Top 4 - 59 x 180 / 496 = -17 and left 10 - 87 are raised to 0.
@@ -156,7 +130,7 @@ TEST_F(OperatorWindow, WindowResizeKeepsTheHeadSizeLineMode) {
     Click(Form1->SpeedButton1);
     ASSERT_TRUE(Form1->SpeedButton1->Down());
 
-    ResizeWindow(1300, 1000);
+    testsupport::DragWindowFrame(Form1, 1300, 1000);
     ASSERT_EQ(Form1->Width(), 1300);
     ASSERT_EQ(Form1->ViewSide, 768);
     for (TControl* c : WorkControls()) {
@@ -189,7 +163,7 @@ TEST_F(OperatorWindow, UntouchedCentredFrameCountsAsFullSize) {
     // 378 x 496 at 523 / 3000 is a frame of 65 x 86, which maps back to a crop of 373 x 493.
     ASSERT_EQ(Form1->Image3->Width(), 65);
     ASSERT_EQ(Form1->Image3->Height(), 86);
-    BoxAnswers boxes(QMessageBox::Yes);
+    BoxAnswers boxes(IDYES);
     Click(Form1->BitBtn3);
     EXPECT_FALSE(boxes.Asked(kTooSmall));
     EXPECT_TRUE(FileExists(Folder() + "写真シート/3000x2000.jpg"));

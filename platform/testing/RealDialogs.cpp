@@ -1,0 +1,170 @@
+#include "RealDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "QtBridge.h"
+#include "QtRuntime.h"
+
+namespace testsupport {
+
+namespace {
+
+bool IsKind(QWidget* Widget, DialogKind Kind) {
+    switch (Kind) {
+        case DialogKind::MessageBox:
+            return qobject_cast<QMessageBox*>(Widget) != nullptr;
+        case DialogKind::FileDialog:
+            return qobject_cast<QFileDialog*>(Widget) != nullptr;
+        case DialogKind::FontDialog:
+            return qobject_cast<QFontDialog*>(Widget) != nullptr;
+    }
+    return false;
+}
+
+// The button of the dialog's button box in the given role; null when there is none.
+QAbstractButton* ButtonInRole(QWidget* Dialog, QDialogButtonBox::ButtonRole Role) {
+    for (QDialogButtonBox* box : Dialog->findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == Role) return b;
+        }
+    }
+    return nullptr;
+}
+
+void ClickWhenEnabled(QAbstractButton* Button) {
+    if (!Button) return;
+    QPointer<QAbstractButton> button(Button);
+    auto* timer = new QTimer(Button);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [button, timer] {
+        if (!button || !button->isEnabled()) return;
+        timer->stop();
+        button->click();
+    });
+    timer->start();
+}
+
+// The texts of the dialog's children of one class, the visible ones only or all.
+template <class W>
+std::vector<std::string> TextsOf(QWidget* Dialog, bool VisibleOnly) {
+    std::vector<std::string> texts;
+    for (W* w : Dialog->findChildren<W*>()) {
+        if (VisibleOnly && (!w->isVisible() || w->text().isEmpty())) continue;
+        texts.push_back(FromQ(w->text()));
+    }
+    return texts;
+}
+
+}  // namespace
+
+std::string RealDialog::Text() const { return FromQ(qobject_cast<QMessageBox*>(dialog_)->text()); }
+
+std::vector<std::string> RealDialog::ButtonTexts() const { return TextsOf<QAbstractButton>(dialog_, true); }
+
+std::vector<std::string> RealDialog::LabelTexts() const { return TextsOf<QLabel>(dialog_, true); }
+
+std::vector<std::string> RealDialog::EditTexts() const { return TextsOf<QLineEdit>(dialog_, false); }
+
+bool RealDialog::ShowsCheckBox() const {
+    for (QCheckBox* box : dialog_->findChildren<QCheckBox*>()) {
+        if (box->isVisible()) return true;
+    }
+    return false;
+}
+
+bool RealDialog::Press(int Answer) {
+    QAbstractButton* b = qobject_cast<QMessageBox*>(dialog_)->button(ButtonForAnswer(Answer));
+    if (!b) return false;
+    b->click();
+    return true;
+}
+
+void RealDialog::Accept() { ButtonInRole(dialog_, QDialogButtonBox::AcceptRole)->click(); }
+
+void RealDialog::AcceptWhenEnabled() {
+    ClickWhenEnabled(ButtonInRole(dialog_, QDialogButtonBox::AcceptRole));
+}
+
+std::vector<std::string> RealDialog::NameFilters() const {
+    std::vector<std::string> texts;
+    for (const QString& f : qobject_cast<QFileDialog*>(dialog_)->nameFilters()) texts.push_back(FromQ(f));
+    return texts;
+}
+
+void RealDialog::SelectNameFilter(int Index) {
+    auto* dialog = qobject_cast<QFileDialog*>(dialog_);
+    dialog->selectNameFilter(dialog->nameFilters().at(Index));
+}
+
+void RealDialog::TypeNameAndAccept(const std::string& Name) {
+    auto* dialog = qobject_cast<QFileDialog*>(dialog_);
+    const QString name = ToQ(Name);
+    auto* timer = new QTimer(dialog);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [dialog, name, timer] {
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!model || !model->index(dialog->directory().filePath(name)).isValid()) return;
+        timer->stop();
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        ClickWhenEnabled(ButtonInRole(dialog, QDialogButtonBox::AcceptRole));
+    });
+    timer->start();
+}
+
+void RealDialog::SetCurrentFont(const std::string& Family, int Points) {
+    qobject_cast<QFontDialog*>(dialog_)->setCurrentFont(QFont(ToQ(Family), Points));
+}
+
+struct DialogWatcher::State {
+    DialogKind kind;
+    std::function<void(RealDialog&)> act;
+    std::vector<QPointer<QWidget>> seen;
+    QTimer timer;
+
+    void Poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!IsKind(w, kind) || !w->isVisible() || Known(w)) continue;
+            seen.push_back(w);
+            RealDialog dialog(w);
+            act(dialog);
+            return;
+        }
+    }
+    // A dialog that is gone no longer counts: the next one may be made at the same address.
+    bool Known(const QWidget* w) const {
+        for (const QPointer<QWidget>& s : seen) {
+            if (s && s.data() == w) return true;
+        }
+        return false;
+    }
+};
+
+DialogWatcher::DialogWatcher(DialogKind Kind, std::function<void(RealDialog&)> Act) {
+    EnsureQtApplication();
+    state_ = std::make_unique<State>();
+    state_->kind = Kind;
+    state_->act = std::move(Act);
+    state_->timer.setInterval(10);
+    QObject::connect(&state_->timer, &QTimer::timeout, [s = state_.get()] { s->Poll(); });
+    state_->timer.start();
+}
+
+DialogWatcher::~DialogWatcher() = default;
+
+int DialogWatcher::Seen() const { return static_cast<int>(state_->seen.size()); }
+
+}  // namespace testsupport
