@@ -4,6 +4,7 @@
 
 #include "FileNameRules.h"
 #include "FontConversion.h"
+#include "FormBuilding.h"
 #include "LayoutCalculation.h"
 #include "MmConversion.h"
 #include "NumberText.h"
@@ -22,18 +23,9 @@ const char* const kMincho = "ＭＳ 明朝";
 // The system's 3D-light colour of the classic scheme.
 const TColor k3DLight = RGB(0xE3, 0xE3, 0xE3);
 
-TLabel* NewLabel(TForm2* Owner, TWinControl* Parent, const std::string& Caption, int Left, int Top) {
-    TLabel* Label = new TLabel(Owner);
-    Label->SetParent(Parent);
-    Label->SetCaption(Caption);
-    Label->SetLeft(Left);
-    Label->SetTop(Top);
-    return Label;
-}
-
 // Bold red notes beside the inputs they explain.
-TLabel* NewNote(TForm2* Owner, TWinControl* Parent, const std::string& Caption, int Left, int Top) {
-    TLabel* Label = NewLabel(Owner, Parent, Caption, Left, Top);
+TLabel* MakeNote(TForm2* Owner, TWinControl* Parent, int Left, int Top, const std::string& Caption) {
+    TLabel* Label = MakeLabel(Owner, Parent, Left, Top, Caption);
     Label->SetParentFont(false);
     Label->Font()->Assign(*Owner->Font());
     Label->Font()->SetColor(clRed);
@@ -41,35 +33,15 @@ TLabel* NewNote(TForm2* Owner, TWinControl* Parent, const std::string& Caption, 
     return Label;
 }
 
-TEdit* NewEdit(TForm2* Owner, TWinControl* Parent, int Left, int Top, int Width, const std::string& Text,
-               int MaxLength, bool DigitsOnly = false) {
-    TEdit* Edit = new TEdit(Owner);
-    Edit->SetParent(Parent);
-    Edit->SetBounds(Left, Top, Width, 21);
+// The designer's text boxes: no input method, and each box's typing limit and digit rule.
+TEdit* MakeEdit(TForm2* Owner, TWinControl* Parent, int Left, int Top, int Width, const std::string& Text,
+                int MaxLength, bool DigitsOnly = false) {
+    TEdit* Edit = Place<TEdit>(Owner, Parent, Left, Top, Width, 21);
     Edit->SetText(Text);
     Edit->SetMaxLength(MaxLength);
     Edit->SetNumbersOnly(DigitsOnly);
     Edit->SetImeMode(imDisable);
     return Edit;
-}
-
-TCheckBox* NewCheckBox(TForm2* Owner, TWinControl* Parent, const std::string& Caption, int Left, int Top,
-                       int Width, bool Checked) {
-    TCheckBox* Box = new TCheckBox(Owner);
-    Box->SetParent(Parent);
-    Box->SetCaption(Caption);
-    Box->SetBounds(Left, Top, Width, 19);
-    Box->SetChecked(Checked);
-    return Box;
-}
-
-TBitBtn* NewButton(TForm2* Owner, TWinControl* Parent, const std::string& Caption, int Left, int Top,
-                   int Width, int Height) {
-    TBitBtn* Button = new TBitBtn(Owner);
-    Button->SetParent(Parent);
-    Button->SetCaption(Caption);
-    Button->SetBounds(Left, Top, Width, Height);
-    return Button;
 }
 
 }  // namespace
@@ -105,54 +77,49 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner), InputsSaved(true), InputsMod
 TForm2::~TForm2() { LastFolder.clear(); }
 
 void TForm2::CreatePaperControls() {
-    Label1 = NewLabel(this, this, "用紙サイズ　幅", 12, 12);
-    Edit1 = NewEdit(this, this, 176, 8, 56, "", 6);
-    NewLabel(this, this, "mm", 236, 12);
-    Label2 = NewLabel(this, this, "用紙サイズ　高さ", 12, 40);
-    Edit2 = NewEdit(this, this, 176, 36, 56, "", 6);
-    NewLabel(this, this, "mm", 236, 40);
+    Label1 = MakeLabel(this, this, 12, 12, "用紙サイズ　幅");
+    Edit1 = MakeEdit(this, this, 176, 8, 56, "", 6);
+    MakeLabel(this, this, 236, 12, "mm");
+    Label2 = MakeLabel(this, this, 12, 40, "用紙サイズ　高さ");
+    Edit2 = MakeEdit(this, this, 176, 36, 56, "", 6);
+    MakeLabel(this, this, 236, 40, "mm");
 
-    ComboBox1 = new TComboBox(this);
-    ComboBox1->SetParent(this);
-    ComboBox1->SetBounds(270, 8, 150, 21);
+    ComboBox1 = Place<TComboBox>(this, this, 270, 8, 150, 21);
     for (const auto& Preset : designer::kPaperPresets) ComboBox1->Items().Add(Preset.Caption);
     ComboBox1->SetText("用紙サイズ選択");
 
-    Label3 = NewLabel(this, this, "解像度", 12, 68);
-    Edit6 = NewEdit(this, this, 176, 64, 56, "300", 4);
-    NewLabel(this, this, "dpi", 236, 68);
-    Label4 = NewLabel(this, this, "表示枚数", 12, 96);
-    Edit5 = NewEdit(this, this, 176, 92, 56, "4", 3, true);
-    Label5 = NewNote(this, this, "※横枚数優先になります", 240, 96);
-    Label6 = NewLabel(this, this, "1人あたりの枚数", 12, 124);
-    Edit13 = NewEdit(this, this, 176, 120, 56, "4", 3, true);
-    CheckBox3 = NewCheckBox(this, this, "表示枚数と同じ", 240, 121, 140, true);
-    Label7 = NewLabel(this, this, "顔自動認識の上余白比率(%)", 12, 152);
-    Edit3 = NewEdit(this, this, 176, 148, 56, "30", 3);
-    Label8 = NewLabel(this, this, "顔自動認識の下余白比率(%)", 12, 180);
-    Edit4 = NewEdit(this, this, 176, 176, 56, "7", 3);
+    Label3 = MakeLabel(this, this, 12, 68, "解像度");
+    Edit6 = MakeEdit(this, this, 176, 64, 56, "300", 4);
+    MakeLabel(this, this, 236, 68, "dpi");
+    Label4 = MakeLabel(this, this, 12, 96, "表示枚数");
+    Edit5 = MakeEdit(this, this, 176, 92, 56, "4", 3, true);
+    Label5 = MakeNote(this, this, 240, 96, "※横枚数優先になります");
+    Label6 = MakeLabel(this, this, 12, 124, "1人あたりの枚数");
+    Edit13 = MakeEdit(this, this, 176, 120, 56, "4", 3, true);
+    CheckBox3 = MakeCheckBox(this, this, 240, 121, 140, 19, "表示枚数と同じ", true);
+    Label7 = MakeLabel(this, this, 12, 152, "顔自動認識の上余白比率(%)");
+    Edit3 = MakeEdit(this, this, 176, 148, 56, "30", 3);
+    Label8 = MakeLabel(this, this, 12, 180, "顔自動認識の下余白比率(%)");
+    Edit4 = MakeEdit(this, this, 176, 176, 56, "7", 3);
 }
 
 void TForm2::CreateCaptionControls() {
-    CheckBox6 = NewCheckBox(this, this, "名前リストファイルから氏名を印刷する", 12, 214, 236, false);
-    CheckBox5 = NewCheckBox(this, this, "ファイル名を写真の下に印刷する", 12, 240, 236, false);
-    Label9 = NewNote(this, this, "※拡張子は印刷されません。", 30, 261);
-    CheckBox4 = NewCheckBox(this, this, "背景画像を設定する", 12, 292, 236, false);
-    Edit16 = NewEdit(this, this, 12, 318, 180, "", 3);
-    BitBtn5 = NewButton(this, this, "選択", 198, 316, 50, 25);
+    CheckBox6 = MakeCheckBox(this, this, 12, 214, 236, 19, "名前リストファイルから氏名を印刷する", false);
+    CheckBox5 = MakeCheckBox(this, this, 12, 240, 236, 19, "ファイル名を写真の下に印刷する", false);
+    Label9 = MakeNote(this, this, 30, 261, "※拡張子は印刷されません。");
+    CheckBox4 = MakeCheckBox(this, this, 12, 292, 236, 19, "背景画像を設定する", false);
+    Edit16 = MakeEdit(this, this, 12, 318, 180, "", 3);
+    BitBtn5 = MakeBitBtn(this, this, 198, 316, 50, 25, "選択");
 
-    GroupBox2 = new TGroupBox(this);
-    GroupBox2->SetParent(this);
-    GroupBox2->SetCaption("ファイル名のフォント設定");
-    GroupBox2->SetBounds(256, 206, 250, 180);
-    Label10 = NewLabel(this, GroupBox2, "フォント名", 8, 24);
-    Edit14 = NewEdit(this, GroupBox2, 88, 20, 150, kMincho, 3);
+    GroupBox2 = MakeGroupBox(this, this, 256, 206, 250, 180, "ファイル名のフォント設定");
+    Label10 = MakeLabel(this, GroupBox2, 8, 24, "フォント名");
+    Edit14 = MakeEdit(this, GroupBox2, 88, 20, 150, kMincho, 3);
     Edit14->SetImeMode(imClose);
-    Label11 = NewLabel(this, GroupBox2, "フォントサイズ", 8, 52);
-    Edit15 = NewEdit(this, GroupBox2, 88, 48, 44, "5", 4);
-    Label12 = NewLabel(this, GroupBox2, "mm", 136, 52);
-    BitBtn6 = NewButton(this, GroupBox2, "選択", 178, 46, 60, 25);
-    Edit17 = NewEdit(this, GroupBox2, 5, 84, 239, "見本　氏名", 3);
+    Label11 = MakeLabel(this, GroupBox2, 8, 52, "フォントサイズ");
+    Edit15 = MakeEdit(this, GroupBox2, 88, 48, 44, "5", 4);
+    Label12 = MakeLabel(this, GroupBox2, 136, 52, "mm");
+    BitBtn6 = MakeBitBtn(this, GroupBox2, 178, 46, 60, 25, "選択");
+    Edit17 = MakeEdit(this, GroupBox2, 5, 84, 239, "見本　氏名", 3);
     Edit17->SetHeight(86);
     Edit17->SetReadOnly(true);
     Edit17->SetImeMode(imClose);
@@ -163,10 +130,7 @@ void TForm2::CreateCaptionControls() {
 }
 
 void TForm2::CreateFrameControls() {
-    GroupBox1 = new TGroupBox(this);
-    GroupBox1->SetParent(this);
-    GroupBox1->SetCaption("証明写真サイズ設定");
-    GroupBox1->SetBounds(8, 394, 498, 392);
+    GroupBox1 = MakeGroupBox(this, this, 8, 394, 498, 392, "証明写真サイズ設定");
 
     const struct {
         TLabel** Label;
@@ -179,50 +143,43 @@ void TForm2::CreateFrameControls() {
     };
     int Top = 24;
     for (const auto& Frame : Frames) {
-        *Frame.Label = NewLabel(this, GroupBox1, Frame.Caption, 10, Top + 4);
-        *Frame.Edit = NewEdit(this, GroupBox1, 130, Top, 50, "", 0);
-        NewLabel(this, GroupBox1, "mm", 184, Top + 4);
+        *Frame.Label = MakeLabel(this, GroupBox1, 10, Top + 4, Frame.Caption);
+        *Frame.Edit = MakeEdit(this, GroupBox1, 130, Top, 50, "", 0);
+        MakeLabel(this, GroupBox1, 184, Top + 4, "mm");
         Top += 28;
     }
 
-    Label19 = NewLabel(this, GroupBox1, "証明写真位置（中心位置）", 220, 20);
-    StringGrid1 = new TStringGrid(this);
-    StringGrid1->SetParent(GroupBox1);
-    StringGrid1->SetBounds(220, 38, 268, 344);
+    Label19 = MakeLabel(this, GroupBox1, 220, 20, "証明写真位置（中心位置）");
+    StringGrid1 = Place<TStringGrid>(this, GroupBox1, 220, 38, 268, 344);
     StringGrid1->SetColCount(4);
     StringGrid1->SetFixedCols(1);
     StringGrid1->SetFixedRows(1);
     StringGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
                              goEditing, goTabs, goAlwaysShowEditor});
 
-    GroupBox3 = new TGroupBox(this);
-    GroupBox3->SetParent(GroupBox1);
-    GroupBox3->SetCaption("インデックスシート拡張");
-    GroupBox3->SetBounds(8, 196, 200, 186);
-    Label20 = NewLabel(this, GroupBox3, "横列数", 10, 26);
-    Edit18 = NewEdit(this, GroupBox3, 80, 22, 50, "4", 3, true);
-    Label21 = NewLabel(this, GroupBox3, "縦列数", 10, 54);
-    Edit19 = NewEdit(this, GroupBox3, 80, 50, 50, "4", 3, true);
-    Label22 = NewLabel(this, GroupBox3, "横間隔", 10, 82);
-    Edit20 = NewEdit(this, GroupBox3, 80, 78, 50, "", 0);
-    NewLabel(this, GroupBox3, "mm", 134, 82);
-    Label23 = NewLabel(this, GroupBox3, "縦間隔", 10, 110);
-    Edit21 = NewEdit(this, GroupBox3, 80, 106, 50, "", 0);
-    NewLabel(this, GroupBox3, "mm", 134, 110);
-    BitBtn7 = NewButton(this, GroupBox3, "1枚目を基準に拡張する", 10, 140, 180, 32);
+    GroupBox3 = MakeGroupBox(this, GroupBox1, 8, 196, 200, 186, "インデックスシート拡張");
+    Label20 = MakeLabel(this, GroupBox3, 10, 26, "横列数");
+    Edit18 = MakeEdit(this, GroupBox3, 80, 22, 50, "4", 3, true);
+    Label21 = MakeLabel(this, GroupBox3, 10, 54, "縦列数");
+    Edit19 = MakeEdit(this, GroupBox3, 80, 50, 50, "4", 3, true);
+    Label22 = MakeLabel(this, GroupBox3, 10, 82, "横間隔");
+    Edit20 = MakeEdit(this, GroupBox3, 80, 78, 50, "", 0);
+    MakeLabel(this, GroupBox3, 134, 82, "mm");
+    Label23 = MakeLabel(this, GroupBox3, 10, 110, "縦間隔");
+    Edit21 = MakeEdit(this, GroupBox3, 80, 106, 50, "", 0);
+    MakeLabel(this, GroupBox3, 134, 110, "mm");
+    BitBtn7 = MakeBitBtn(this, GroupBox3, 10, 140, 180, 32, "1枚目を基準に拡張する");
 }
 
 void TForm2::CreateCommandControls() {
-    BitBtn4 = NewButton(this, this, "入力値読込み", 770, 8, 132, 34);
-    BitBtn1 = NewButton(this, this, "計算", 770, 46, 132, 34);
-    BitBtn2 = NewButton(this, this, "ファイルに保存", 770, 84, 132, 34);
-    BitBtn3 = NewButton(this, this, "終了", 770, 122, 132, 34);
-    CheckBox1 = NewCheckBox(this, this, "計算結果を四捨五入する", 560, 46, 200, true);
-    CheckBox2 = NewCheckBox(this, this, "整数で入力する", 560, 72, 200, true);
+    BitBtn4 = MakeBitBtn(this, this, 770, 8, 132, 34, "入力値読込み");
+    BitBtn1 = MakeBitBtn(this, this, 770, 46, 132, 34, "計算");
+    BitBtn2 = MakeBitBtn(this, this, 770, 84, 132, 34, "ファイルに保存");
+    BitBtn3 = MakeBitBtn(this, this, 770, 122, 132, 34, "終了");
+    CheckBox1 = MakeCheckBox(this, this, 560, 46, 200, 19, "計算結果を四捨五入する", true);
+    CheckBox2 = MakeCheckBox(this, this, 560, 72, 200, 19, "整数で入力する", true);
 
-    Memo1 = new TMemo(this);
-    Memo1->SetParent(this);
-    Memo1->SetBounds(511, 168, 391, 618);
+    Memo1 = Place<TMemo>(this, this, 511, 168, 391, 618);
     Memo1->SetScrollBars(ssVertical);
 }
 

@@ -11,7 +11,7 @@
 #include "ComCtrls.h"
 #include "CoreSeams.h"
 #include "Dialogs.h"
-#include "FormBuilding.h"
+#include "ProgramLook.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -52,9 +52,7 @@ TBitBtn* MakeBitBtn(TForm1* form, int left, int top, int width, int height, cons
 }
 
 TCheckBox* MakeCheckBox(TForm1* form, int left, int top, int width, const char* caption) {
-    TCheckBox* box = Place<TCheckBox>(form, form, left, top, width, 17);
-    box->SetCaption(caption);
-    return box;
+    return ::MakeCheckBox(form, form, left, top, width, 17, caption);
 }
 
 TLabel* MakeLabel(TForm1* form, int left, int top, const char* caption) {

@@ -7,7 +7,7 @@
 #include "ButtonPictures.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
-#include "FormBuilding.h"
+#include "ProgramLook.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -56,13 +56,9 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
         {&CheckBox10, 8, 352, 153, "トリミング画像も保存する", true},
         {&CheckBox6, 8, 376, 129, "認識結果画像を保存", true},
     };
-    for (const BoxDesign& d : boxes) {
-        TCheckBox* box = Place<TCheckBox>(this, this, d.left, d.top, d.width, 17);
-        box->SetCaption(d.caption);
-        // The design state is set before the handler is attached, so nothing is checked at start.
-        box->SetChecked(d.checked);
-        *d.box = box;
-    }
+    // The design state is set before the handler is attached, so nothing is checked at start.
+    for (const BoxDesign& d : boxes)
+        *d.box = MakeCheckBox(this, this, d.left, d.top, d.width, 17, d.caption, d.checked);
     CheckBox4->OnClick = [this](TObject* s) { CheckBox4Click(s); };
 
     static const char* const kQualityCaption[] = {"Jpeg画質"};

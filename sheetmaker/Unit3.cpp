@@ -4,7 +4,7 @@
 
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
-#include "FormBuilding.h"
+#include "ProgramLook.h"
 
 TForm3* Form3 = nullptr;
 
