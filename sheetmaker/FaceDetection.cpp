@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "BusyScope.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FaceFrame.h"
@@ -217,17 +218,12 @@ int TForm1::DetectFaceWithRetry(TObject* Sender) {
     for (int step : {900, -1800}) {
         if (r > -2 || !Form2->CheckBox15->Checked()) break;
         RotationTenths = rotation::Stepped(RotationTenths, step);
-        // The turn pumps messages; the flag keeps other long operations out meanwhile.
-        Busy = true;
-        try {
+        {
+            // The turn pumps messages; the flag keeps other long operations out meanwhile.
+            BusyScope busy(Busy);
             RotatePhoto(RotationTenths);
-        } catch (...) {
-            // An interrupted turn must not leave the window refusing every later long action.
-            Busy = false;
-            throw;
+            Edit4->SetText(rotation::DisplayText(RotationTenths));
         }
-        Edit4->SetText(rotation::DisplayText(RotationTenths));
-        Busy = false;
         r = DetectFace(Sender);
     }
     return 0;
@@ -252,7 +248,7 @@ int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
 
 int TForm1::DetectFace(TObject* Sender) {
     if (Busy) return 0;
-    Busy = true;
+    BusyScope busy(Busy);
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -263,7 +259,6 @@ int TForm1::DetectFace(TObject* Sender) {
     Application->ProcessMessages();
 
     auto closing = [this]() {
-        Busy = false;
         SetWorkButtonsEnabled(true);
         Image3->Show();
         ResizeFrame->SetControl(Image3);
@@ -435,7 +430,6 @@ int TForm1::DetectFace(TObject* Sender) {
 
     status->SetText("自動認識完了");
     Application->ProcessMessages();
-    Busy = false;
     SetWorkButtonsEnabled(true);
     return 0;
 }

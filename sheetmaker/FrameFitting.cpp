@@ -140,6 +140,8 @@ int TForm1::FindHeadTopByBackground(TObject* Sender, int X1, int X2, int YStart,
 void TForm1::CheckBox5Click(TObject* Sender) {
     if (CheckBox5->Checked()) {
         if (Busy) return;
+        // Held across events, from this tick to the click on the view (or the untick): no scope spans
+        // that, so the pick sets and clears the flag itself.
         Busy = true;
         Screen->SetCursor(crHandPoint);
         PickingBackColor = true;

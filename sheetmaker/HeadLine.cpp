@@ -1,6 +1,7 @@
 // The head-size line: the operator drags from the head top down to the chin; the line's tilt may turn the
 // photo upright, and the crop frame is placed so that the head fills the first slot between its margins.
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -117,18 +118,11 @@ void TForm1::FinishHeadLine(int X, int Y) {
         Application->MessageBox(Format("角度が%f度あります。回転させますか？", TiltTenths / 10.0),
                                 MessageTitle, MB_YESNO) == IDYES) {
         if (Busy) return;
-        Busy = true;
+        BusyScope busy(Busy);
         RotationTenths = (RotationTenths - TiltTenths) % rotation::kFullTurn;
         Edit4->SetText(rotation::DisplayText(RotationTenths));
-        try {
-            RotatePhoto(RotationTenths);
-        } catch (...) {
-            // An interrupted turn must not leave the window refusing every later long action.
-            Busy = false;
-            throw;
-        }
+        RotatePhoto(RotationTenths);
         ShowMemoryStatus();
-        Busy = false;
     }
 
     headline::FrameSetup setup;

@@ -2,6 +2,7 @@
 // batch, one photo after the other until the list ends or the operator stops it.
 
 #include "BatchFlow.h"
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -21,17 +22,9 @@
 
 void TForm1::BitBtn3Click(TObject* Sender) {
     if (Busy) return;
-    Busy = true;
+    BusyScope busy(Busy);
     AbortRequested = false;
-    // An error that escapes the press (a sheet too large for a bitmap) must not leave the window busy.
-    try {
-        MakeSheetPress(Sender);
-    } catch (...) {
-        BitBtn11->Hide();
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    MakeSheetPress(Sender);
 }
 
 void TForm1::MakeSheetPress(TObject* Sender) {
@@ -42,16 +35,12 @@ void TForm1::MakeSheetPress(TObject* Sender) {
 
     if (BatchMode && CheckBox3->Checked() && Form2->CheckBox4->Checked()) {
         BitBtn11->Show();
-        for (;;) {
-            // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
-            Application->ProcessMessages();
-            if (AddPhotoToSheet(Sender) != 0) break;
-            if (!CheckBox3->Checked()) break;
-            if (AbortRequested) {
-                Application->MessageBox("中断しました。", MessageTitle, MB_OK);
-                break;
-            }
-            if (BatchIndex >= BatchList->Count()) break;
+        // "中断" goes with the loop, also when an error escapes it (a sheet too large for a bitmap).
+        try {
+            RunAutomaticLoop(Sender);
+        } catch (...) {
+            BitBtn11->Hide();
+            throw;
         }
         BitBtn11->Hide();
     } else {
@@ -61,6 +50,20 @@ void TForm1::MakeSheetPress(TObject* Sender) {
     if (CheckBox2->Checked()) {
         const std::string folder = batch::FolderToOpen(Edit3->Text(), PhotoFolder, DirectoryExists);
         ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+    }
+}
+
+void TForm1::RunAutomaticLoop(TObject* Sender) {
+    for (;;) {
+        // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
+        Application->ProcessMessages();
+        if (AddPhotoToSheet(Sender) != 0) return;
+        if (!CheckBox3->Checked()) return;
+        if (AbortRequested) {
+            Application->MessageBox("中断しました。", MessageTitle, MB_OK);
+            return;
+        }
+        if (BatchIndex >= BatchList->Count()) return;
     }
 }
 
@@ -111,11 +114,7 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct))
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
-    if (PhotoPath.empty()) {
-        BitBtn3->SetEnabled(false);
-        Busy = false;
-        return -1;
-    }
+    if (PhotoPath.empty()) return EndSheetStep(false, -1);
 
     Form3->Show();
     SetWorkButtonsEnabled(false);
@@ -147,19 +146,19 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     // A crop refused without a question belongs to a silent automatic batch, which passes over the photo;
     // any other failure keeps the photo in the workspace for the operator and stops the loop.
     const bool passOver = composed == -1 && BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked();
-    if (composed != 0 && !passOver) {
-        BitBtn3->SetEnabled(true);
-        BitBtn3->SetFocus();
-        Busy = false;
-        return composed;
-    }
+    if (composed != 0 && !passOver) return EndSheetStep(true, composed);
 
     if (BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
+    return EndSheetStep(true, 0);
+}
 
-    BitBtn3->SetEnabled(true);
-    BitBtn3->SetFocus();
+int TForm1::EndSheetStep(bool PressAgain, int Result) {
+    BitBtn3->SetEnabled(PressAgain);
+    if (PressAgain) BitBtn3->SetFocus();
+    // Each step lets go of the flag its press took: between the steps of the automatic loop the window's
+    // commands are not locked out.
     Busy = false;
-    return 0;
+    return Result;
 }
 
 int TForm1::FinishBatchList(TObject* Sender) {
@@ -173,18 +172,11 @@ int TForm1::FinishBatchList(TObject* Sender) {
             saved = SaveSheetFile(Sender, path);
         // Not saved: no success box; the sheet and the cursor stay, and the button stays usable for the
         // press that saves it once the folder can take it.
-        if (saved != 0) {
-            BitBtn3->SetEnabled(true);
-            BitBtn3->SetFocus();
-            Busy = false;
-            return saved;
-        }
+        if (saved != 0) return EndSheetStep(true, saved);
         StatusBar1->Panels()->Items(0)->SetText("保存しました。:" + path);
         // The sheet is written: a later photo starts a new one rather than writing this one again.
         SlotCursor = 0;
     }
     Application->MessageBox("保存しました。", MessageTitle, MB_OK);
-    BitBtn3->SetEnabled(false);
-    Busy = false;
-    return 0;
+    return EndSheetStep(false, 0);
 }

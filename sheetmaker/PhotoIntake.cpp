@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BatchFlow.h"
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
@@ -24,20 +25,18 @@ void TForm1::BitBtn2Click(TObject* Sender) {
     OpenPictureDialog1->SetOptions({ofFileMustExist, ofEnableSizing});
     OpenPictureDialog1->SetTitle("写真画像の選択");
     OpenPictureDialog1->SetInitialDir(PhotoFolder);
-    // A dialog opened while another operation holds the busy flag leaves the flag to that operation.
-    const bool wasBusy = Busy;
+    // A dialog cancelled while another operation holds the busy flag leaves the flag to that operation.
     if (OpenPictureDialog1->Execute() && OpenPictureDialog1->Files().Count() == 1) {
         const std::string file = OpenPictureDialog1->FileName();
         PhotoFolder = ExtractFilePath(file);
         if (Busy) return;
-        Busy = true;
+        BusyScope busy(Busy);
         ResetWorkspace();
         CheckBox4->Hide();
         OpenPhoto(file, true);
         if (Form2->CheckBox4->Checked()) BitBtn9->Click();
     }
     ShowMemoryStatus();
-    if (!wasBusy) Busy = false;
 }
 
 void TForm1::WMDropFiles(TMessage& Message) {
@@ -67,6 +66,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
         CheckBox4->Hide();
         OpenPhoto(last, true);
         if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+        // The reset cleared the flag before the photo was opened; the drop ends with it clear.
         Busy = false;
         return;
     }
@@ -115,6 +115,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
         }
     }
     StatusBar1->Panels()->Items(0)->SetText(batch::FolderCountsText(SubfolderCount, FileCount, JpegCount));
+    // As after a single photo: the drop ends with the flag clear.
     Busy = false;
 }
 
@@ -189,6 +190,8 @@ bool TForm1::OpenNextBatchEntry() {
     }
     if (!OpenBatchEntry(!CheckBox4->Checked())) return false;
     if (Form2->CheckBox4->Checked()) {
+        // The flag of the press or the skip that opened the photo is let go: the recognition takes it itself
+        // and refuses to run while it is set.
         Busy = false;
         DetectFaceWithRetry(this);
     }
@@ -197,12 +200,11 @@ bool TForm1::OpenNextBatchEntry() {
 
 void TForm1::BitBtn10Click(TObject* Sender) {
     if (Busy) return;
-    Busy = true;
+    BusyScope busy(Busy);
     if (BatchMode && !OpenNextBatchEntry()) {
         BitBtn3->SetEnabled(false);
         BitBtn10->Hide();
     }
-    Busy = false;
 }
 
 void TForm1::BitBtn11Click(TObject* Sender) { AbortRequested = true; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -163,7 +164,7 @@ void TForm1::ArmCropFrame() {
 
 void TForm1::ComboBox1Change(TObject* Sender) {
     if (Busy) return;
-    Busy = true;
+    BusyScope busy(Busy);
 
     PrevZoomPercent = ZoomPercent;
     const int index = ComboBox1->ItemIndex();
@@ -200,7 +201,6 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     if (!NewPicture(Image3, w, h, clBlue)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         SetWorkButtonsEnabled(true);
-        Busy = false;
         return;
     }
     OverlayRect[0] = 0;
@@ -214,7 +214,6 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     ArmCropFrame();
     Image3->Show();
     ResizeFrame->SetControl(Image3);
-    Busy = false;
 }
 
 void TForm1::ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -28,19 +29,6 @@ class CursorRestore {
     TCursor saved_;
 };
 
-// Holds the busy flag for one command; an error that interrupts the turn must not leave the window
-// refusing every later command and resize.
-class BusyHold {
-  public:
-    explicit BusyHold(bool& Flag) : flag_(Flag) { flag_ = true; }
-    ~BusyHold() { flag_ = false; }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 void FillBitmap(TBitmap* Bitmap, TColor Colour) {
     TCanvas* canvas = Bitmap->Canvas();
     canvas->Brush()->SetStyle(bsSolid);
@@ -48,17 +36,16 @@ void FillBitmap(TBitmap* Bitmap, TColor Colour) {
     canvas->FillRect(Rect(0, 0, Bitmap->Width(), Bitmap->Height()));
 }
 
-// Sets the rotation to NewTenths and shows the photo turned by it.
-void RunCommand(TForm1& Form, int NewTenths) {
-    if (Form.Busy) return;
-    BusyHold hold(Form.Busy);
-    Form.RotationTenths = NewTenths;
-    Form.RotatePhoto(Form.RotationTenths);
-    Form.Edit4->SetText(rotation::DisplayText(Form.RotationTenths));
-    Form.ShowMemoryStatus();
-}
-
 }  // namespace
+
+void TForm1::RunRotationCommand(int NewTenths) {
+    if (Busy) return;
+    BusyScope busy(Busy);
+    RotationTenths = NewTenths;
+    RotatePhoto(RotationTenths);
+    Edit4->SetText(rotation::DisplayText(RotationTenths));
+    ShowMemoryStatus();
+}
 
 void TForm1::RotatePhoto(int AngleTenths) {
     const TCursor saved = Screen->Cursor();
@@ -109,12 +96,14 @@ void TForm1::RotatePhoto(int AngleTenths) {
     ResizeFrame->SetControl(Image3);
 }
 
-void TForm1::BitBtn4Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, -900)); }
+void TForm1::BitBtn4Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(RotationTenths, -900));
+}
 
-void TForm1::BitBtn5Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, 900)); }
+void TForm1::BitBtn5Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, 900)); }
 
-void TForm1::BitBtn6Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, -1)); }
+void TForm1::BitBtn6Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, -1)); }
 
-void TForm1::BitBtn7Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, 1)); }
+void TForm1::BitBtn7Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, 1)); }
 
-void TForm1::BitBtn8Click(TObject* /*Sender*/) { RunCommand(*this, 0); }
+void TForm1::BitBtn8Click(TObject* /*Sender*/) { RunRotationCommand(0); }

@@ -367,6 +367,8 @@ void TForm1::ResetWorkspace() {
     AbortRequested = false;
     PickingBackColor = false;
     BatchIndex = 0;
+    // A known state, also under the photo dialog's hold on the flag: the photo it opens next is opened and
+    // recognised with the flag clear.
     Busy = false;
 }
 
@@ -388,7 +390,6 @@ void TForm1::BitBtn1Click(TObject* /*Sender*/) {
     ResetWorkspace();
     BitBtn1->SetEnabled(true);
     BitBtn2->SetEnabled(true);
-    Busy = false;
 }
 
 void TForm1::BitBtn14Click(TObject* /*Sender*/) { Close(); }

@@ -189,10 +189,14 @@ class TForm1 : public TForm {
     // ---- MakeSheet.cpp: make-sheet command and batch flow ----
     void BitBtn3Click(TObject* Sender);
     void MakeSheetPress(TObject* Sender);  // the press itself, under the busy flag
+    // The automatic batch: one step after the other until one fails, the list ends or the operator stops it.
+    void RunAutomaticLoop(TObject* Sender);
     int AddPhotoToSheet(TObject* Sender);
     // The end of a batch's list: its partly filled sheet saved and "保存しました。"; 0, or the save's
     // failure code with the sheet and the slot cursor kept for another press.
     int FinishBatchList(TObject* Sender);
+    // The end of a step with Result: "シート作成" ready for another press (with the focus) or off.
+    int EndSheetStep(bool PressAgain, int Result);
     // The layout's background picture, read anew into BackgroundBitmap.
     void LoadBackgroundPicture();
 
@@ -221,6 +225,8 @@ class TForm1 : public TForm {
 
     // ---- Rotation.cpp: rotation commands ----
     void RotatePhoto(int AngleTenths);
+    // One rotation command: the rotation set to NewTenths and the photo shown turned by it.
+    void RunRotationCommand(int NewTenths);
     void BitBtn4Click(TObject* Sender);
     void BitBtn5Click(TObject* Sender);
     void BitBtn6Click(TObject* Sender);
