@@ -42,12 +42,12 @@ constexpr int kMaxCandidates = 10;
 // The save folder as typed or dropped, else the photo folder; names are joined to it as they stand.
 std::string OutputBase(TForm1& Form) {
     const std::string saveFolder = Form.Edit3->Text();
-    return saveFolder.empty() ? Form.PhotoFolder : saveFolder;
+    return saveFolder.empty() ? Form.State().PhotoFolder : saveFolder;
 }
 
 // A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
 bool SilentBatch(TForm1& Form) {
-    return Form.BatchMode && Form.CheckBox3->Checked() && Form2->CheckBox9->Checked();
+    return Form.State().BatchMode && Form.CheckBox3->Checked() && Form2->CheckBox9->Checked();
 }
 
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
@@ -82,42 +82,6 @@ class LibraryHold {
     HMODULE module_;
 };
 
-// Outlines one diagnostic box given in photo pixels on the crop overlay.
-void DrawBox(TForm1& Form, int L, int T, int R, int B, int Adjust, TColor Colour) {
-    const int topLeft = Form.PhotoToViewPoint(L, T);
-    const int bottomRight = Form.PhotoToViewPoint(R, B);
-    Form.OverlayRect[0] = topLeft / 65536 - Form.Image3->Left() - Adjust;
-    Form.OverlayRect[1] = topLeft % 65536 - Form.Image3->Top() - Adjust;
-    Form.OverlayRect[2] = bottomRight / 65536 - Form.Image3->Left() + Adjust;
-    Form.OverlayRect[3] = bottomRight % 65536 - Form.Image3->Top() + Adjust;
-    TCanvas* canvas = Form.Image3->Picture()->Bitmap()->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Colour);
-    canvas->FrameRect(
-        TRect(Form.OverlayRect[0], Form.OverlayRect[1], Form.OverlayRect[2], Form.OverlayRect[3]));
-}
-
-struct Chin {
-    int Count = 0;
-    int StripTop = 0;
-    face::Box Box;
-};
-
-void DrawDiagnostics(TForm1& Form, const face::Box& F, const face::PhotoFrame& Fit, const Chin& C) {
-    DrawBox(Form, F.L, F.T, F.R, F.B, 0, static_cast<TColor>(0x00FFFF));
-    DrawBox(Form, F.L, Fit.MarginTop, F.R, Fit.MarginBottom, -1, static_cast<TColor>(0x008000));
-    if (Form2->CheckBox7->Checked())
-        DrawBox(Form, F.L, Fit.HeadTop, F.R, Fit.CorrectedBottom, 1, static_cast<TColor>(0xFFFF00));
-    if (C.Count > 0) {
-        DrawBox(Form, F.L + C.Box.L, C.StripTop + C.Box.T, F.L + C.Box.R, C.StripTop + C.Box.B, 0,
-                static_cast<TColor>(0xFF0404));
-        DrawBox(Form, F.L, Fit.HeadTop, F.R, Fit.ChinBottom, 2, static_cast<TColor>(0x66CCFF));
-    }
-    TBitmap* overlay = Form.Image3->Picture()->Bitmap();
-    overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
-    Form.Image3->SetTransparent(true);
-}
-
 // The library's passes of one recognition: the first face pass, the second when the first is doubtful,
 // the chin; on a thread of its own while the window waits. Reads only what it was given.
 struct FaceSearch {
@@ -132,7 +96,7 @@ struct FaceSearch {
 
     int Status = 0, Count = 0;
     face::Box Face;
-    ::Chin ChinFound;
+    face::Chin ChinFound;
     bool SecondPass = false, StripCut = false, StripWriteFailed = false, Threw = false;
     std::vector<face::SamplePoint> FirstDots, CandidateDots;
 
@@ -217,16 +181,43 @@ int TForm1::DetectFaceWithRetry(TObject* Sender) {
     // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays.
     for (int step : {900, -1800}) {
         if (r > -2 || !Form2->CheckBox15->Checked()) break;
-        RotationTenths = rotation::Stepped(RotationTenths, step);
+        FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
         {
             // The turn pumps messages; the flag keeps other long operations out meanwhile.
-            BusyScope busy(Busy);
-            RotatePhoto(RotationTenths);
-            Edit4->SetText(rotation::DisplayText(RotationTenths));
+            BusyScope busy(FState.Busy);
+            RotatePhoto(FState.RotationTenths);
+            Edit4->SetText(rotation::DisplayText(FState.RotationTenths));
         }
         r = DetectFace(Sender);
     }
     return 0;
+}
+
+void TForm1::DrawDiagnosticBox(int L, int T, int R, int B, int Adjust, TColor Colour) {
+    const int topLeft = PhotoToViewPoint(L, T);
+    const int bottomRight = PhotoToViewPoint(R, B);
+    const TRect box = SetOverlayRect(
+        topLeft / 65536 - Image3->Left() - Adjust, topLeft % 65536 - Image3->Top() - Adjust,
+        bottomRight / 65536 - Image3->Left() + Adjust, bottomRight % 65536 - Image3->Top() + Adjust);
+    TCanvas* canvas = Image3->Picture()->Bitmap()->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Colour);
+    canvas->FrameRect(box);
+}
+
+void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& Fit, const face::Chin& C) {
+    DrawDiagnosticBox(F.L, F.T, F.R, F.B, 0, static_cast<TColor>(0x00FFFF));
+    DrawDiagnosticBox(F.L, Fit.MarginTop, F.R, Fit.MarginBottom, -1, static_cast<TColor>(0x008000));
+    if (Form2->CheckBox7->Checked())
+        DrawDiagnosticBox(F.L, Fit.HeadTop, F.R, Fit.CorrectedBottom, 1, static_cast<TColor>(0xFFFF00));
+    if (C.Count > 0) {
+        DrawDiagnosticBox(F.L + C.Box.L, C.StripTop + C.Box.T, F.L + C.Box.R, C.StripTop + C.Box.B, 0,
+                          static_cast<TColor>(0xFF0404));
+        DrawDiagnosticBox(F.L, Fit.HeadTop, F.R, Fit.ChinBottom, 2, static_cast<TColor>(0x66CCFF));
+    }
+    TBitmap* overlay = Image3->Picture()->Bitmap();
+    overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
+    Image3->SetTransparent(true);
 }
 
 std::string TForm1::ErrorLogPath() { return OutputBase(*this) + kErrorLog; }
@@ -240,15 +231,15 @@ int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
     // A line is written whole or not at all, so a full disk never leaves half a line behind.
     if (!AppendToFile(path, Text + "\n")) {
         Application->MessageBox(Format("エラーログの書き込みに失敗しました。\n%s", path.c_str()),
-                                MessageTitle, MB_OK);
+                                FState.MessageTitle, MB_OK);
         return -4;
     }
     return 0;
 }
 
 int TForm1::DetectFace(TObject* Sender) {
-    if (Busy) return 0;
-    BusyScope busy(Busy);
+    if (FState.Busy) return 0;
+    BusyScope busy(FState.Busy);
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -265,23 +256,23 @@ int TForm1::DetectFace(TObject* Sender) {
     };
     // Log line, box (left out in a silent batch), status text and pump, closing steps.
     auto fail = [&](const char* Kind, const std::string& Box, int Code) {
-        AppendErrorLog(Sender, face::ErrorLogLine(DateTimeToStr(Now()), Kind, PhotoPath));
-        if (!SilentBatch(*this)) Application->MessageBox(Box, MessageTitle, MB_OK);
+        AppendErrorLog(Sender, face::ErrorLogLine(DateTimeToStr(Now()), Kind, FState.PhotoPath));
+        if (!SilentBatch(*this)) Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         status->SetText(kFailedStatus);
         Application->ProcessMessages();
         closing();
         return Code;
     };
     auto refuse = [&](const std::string& Box, int Code) {
-        Application->MessageBox(Box, MessageTitle, MB_OK);
+        Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         closing();
         return Code;
     };
 
-    const std::string programFolder = ExcludeTrailingPathDelimiter(AppFolder);
+    const std::string programFolder = ExcludeTrailingPathDelimiter(FState.AppFolder);
     SetCurrentDirectoryA(programFolder.c_str());
     if (!FileExists(programFolder + "/" + kFaceCascade)) {
-        Application->MessageBox("顔認識用のXMLデータが見つかりません。", MessageTitle, MB_OK);
+        Application->MessageBox("顔認識用のXMLデータが見つかりません。", FState.MessageTitle, MB_OK);
         Form2->CheckBox4->SetChecked(false);
         ShellExecuteA(Handle(), "open", (programFolder + "/" + kReadme).c_str(), nullptr, nullptr,
                       SW_SHOWDEFAULT);
@@ -290,21 +281,21 @@ int TForm1::DetectFace(TObject* Sender) {
     }
 
     SetCurrentDirectoryA(programFolder.c_str());
-    const int W = SquarePhotoBitmap->Width();
-    const int H = SquarePhotoBitmap->Height();
+    const int W = FState.SquarePhotoBitmap->Width();
+    const int H = FState.SquarePhotoBitmap->Height();
     try {
         // A batch photo prepared ahead brings this image already encoded, while its square is untouched.
-        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == SquarePhotoBitmap->ChangeStamp() &&
+        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
             Prepared.Quality == Form2->TrackBar4->Position())
             WriteFileAtomic(kTempFile, Prepared.TempJpeg.data(), Prepared.TempJpeg.size());
         else
-            WriteJpeg(SquarePhotoBitmap, kTempFile);
+            WriteJpeg(FState.SquarePhotoBitmap.get(), kTempFile);
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, -2);
     }
     Prepared.TempJpeg = std::vector<unsigned char>();
 
-    HMODULE module = LoadLibraryA((AppFolder + kLibraryFile).c_str());
+    HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
     if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", -3);
     LibraryHold library(module);
     // The library goes before the box of a missing export.
@@ -336,8 +327,8 @@ int TForm1::DetectFace(TObject* Sender) {
     search.W = W;
     search.H = H;
     search.HeadTop = CaptureHeadTopSetup();
-    search.Square = SquarePhotoBitmap;
-    search.Strip.Assign(WorkBitmap);
+    search.Square = FState.SquarePhotoBitmap.get();
+    search.Strip.Assign(FState.WorkBitmap.get());
     std::string next;
     if (NextBatchPhoto(next))
         search.Then = [this, next, settings = PrefetchSettings()] { Prefetch.Start(next, settings); };
@@ -352,7 +343,7 @@ int TForm1::DetectFace(TObject* Sender) {
     }
     for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
     // The chin strip is left in the scratch bitmap, as when it is cut there.
-    if (search.StripCut) WorkBitmap->SwapPixels(search.Strip);
+    if (search.StripCut) FState.WorkBitmap->SwapPixels(search.Strip);
     if (search.Threw) {
         library.Free();
         return refuse("DLLの読み込みに失敗しました。", -7);
@@ -365,7 +356,7 @@ int TForm1::DetectFace(TObject* Sender) {
     const int r = search.Status;
     const int n = search.Count;
     const face::Box F = search.Face;
-    const Chin chin = search.ChinFound;
+    const face::Chin chin = search.ChinFound;
 
     if (r != 0) return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")", -8);
     if (face::NothingFound(F, n, W, H))
@@ -376,13 +367,13 @@ int TForm1::DetectFace(TObject* Sender) {
         // The face is cut and encoded during the wait; the scratch bitmap takes it and the file is written
         // after it, as when it is cut then.
         TBitmap face;
-        face.Assign(WorkBitmap);
+        face.Assign(FState.WorkBitmap.get());
         std::vector<unsigned char> faceJpeg;
         const int quality = Form2->TrackBar4->Position();
         bool cut = false;
         std::thread encode([&] {
             try {
-                CutPiece(face, *SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
+                CutPiece(face, *FState.SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
                 cut = true;
                 faceJpeg = EncodeJpeg(face, quality);
             } catch (...) {
@@ -391,14 +382,14 @@ int TForm1::DetectFace(TObject* Sender) {
         });
         Sleep(50);
         encode.join();
-        if (cut) WorkBitmap->SwapPixels(face);
+        if (cut) FState.WorkBitmap->SwapPixels(face);
         const std::string base = OutputBase(*this);
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
             ForceDirectories(folder);
             SetCurrentDir(folder);
         }
-        const std::string name = ExtractFileName(PhotoPath);
+        const std::string name = ExtractFileName(FState.PhotoPath);
         const std::string target = base + kRecognitionFolder + "/" + name;
         try {
             if (faceJpeg.empty()) throw EJPEG("JPEG error: the face could not be encoded");
@@ -406,7 +397,7 @@ int TForm1::DetectFace(TObject* Sender) {
         } catch (const std::exception&) {
             return refuse("ファイルの保存に失敗しました。", -12);
         }
-        WriteJfifDensity(target, PaperInfo[0].dpi);
+        WriteJfifDensity(target, FState.PaperInfo[0].dpi);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));
     }
@@ -422,7 +413,7 @@ int TForm1::DetectFace(TObject* Sender) {
         closing();
         return -13;
     }
-    if (Form2->CheckBox3->Checked()) DrawDiagnostics(*this, F, fit, chin);
+    if (Form2->CheckBox3->Checked()) DrawRecognitionResults(F, fit, chin);
 
     ArmCropFrame();
     Image3->Show();

@@ -27,37 +27,37 @@ void CopyBitmap(TBitmap* Target, const TBitmap* Source) {
 
 int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     // The same path again: the view is being rebuilt (zoom, resize) or the photo comes back after a crop.
-    if (Path == PhotoPath) {
-        CopyBitmap(PhotoBitmap, PristineBitmap);
+    if (Path == FState.PhotoPath) {
+        CopyBitmap(FState.PhotoBitmap.get(), FState.PristineBitmap.get());
         return 0;
     }
     if (Path.empty()) return 1;
     if (!FileExists(Path)) return -1;
 
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoBitmap->SetSize(1, 1);
-    PhotoPath.clear();
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetSize(1, 1);
+    FState.PhotoPath.clear();
     Prepared.ViewReady = false;
     Prepared.TempJpeg.clear();
     // A photo prepared ahead (batch) comes decoded and reduced; every step the operator sees stays.
     PhotoPrefetch::Result* ready = Prefetch.Take(Path, PrefetchSettings());
     int w, h;
     if (ready) {
-        PhotoBitmap->SwapPixels(ready->Photo);
+        FState.PhotoBitmap->SwapPixels(ready->Photo);
         w = ready->DecodedWidth;
         h = ready->DecodedHeight;
     } else {
         try {
-            LoadJpegFile(Path, PhotoBitmap);
+            LoadJpegFile(Path, FState.PhotoBitmap.get());
         } catch (const std::exception&) {
-            PhotoBitmap->SetSize(1, 1);
+            FState.PhotoBitmap->SetSize(1, 1);
             return -2;
         }
-        w = PhotoBitmap->Width();
-        h = PhotoBitmap->Height();
+        w = FState.PhotoBitmap->Width();
+        h = FState.PhotoBitmap->Height();
     }
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoPath = Path;
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoPath = Path;
     Application->ProcessMessages();
 
     if (Form2->CheckBox16->Checked() && view::NeedsLoadReduction(w, h)) {
@@ -68,11 +68,11 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         if (ready) {
             // Reduced ahead; the reduction's pump stays.
             Application->ProcessMessages();
-        } else if (HighQualityShrink(PhotoBitmap, PhotoBitmap, rw, rh) != 0) {
-            WorkBitmap->SetPixelFormat(pf24bit);
-            WorkBitmap->SetSize(rw, rh);
-            WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), PhotoBitmap);
-            CopyBitmap(PhotoBitmap, WorkBitmap);
+        } else if (HighQualityShrink(FState.PhotoBitmap.get(), FState.PhotoBitmap.get(), rw, rh) != 0) {
+            FState.WorkBitmap->SetPixelFormat(pf24bit);
+            FState.WorkBitmap->SetSize(rw, rh);
+            FState.WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), FState.PhotoBitmap.get());
+            CopyBitmap(FState.PhotoBitmap.get(), FState.WorkBitmap.get());
         }
         w = rw;
         h = rh;
@@ -83,22 +83,22 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
             Format(
                 "画像解像度が低いので作成画像が荒れる可能性があります。\n\n横ピクセル数:%d 縦ピクセル数: %d",
                 w, h),
-            MessageTitle, MB_OK | MB_ICONINFORMATION);
+            FState.MessageTitle, MB_OK | MB_ICONINFORMATION);
 
-    CopyBitmap(PristineBitmap, PhotoBitmap);
+    CopyBitmap(FState.PristineBitmap.get(), FState.PhotoBitmap.get());
 
     const int side = w > h ? w : h;
     int ox, oy;
     view::SquareOffset(w, h, ox, oy);
-    SquarePhotoBitmap->SetPixelFormat(pf24bit);
-    SquarePhotoBitmap->SetSize(side, side);
-    SquarePhotoBitmap->SetTransparent(false);
-    SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
-    SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
+    FState.SquarePhotoBitmap->SetPixelFormat(pf24bit);
+    FState.SquarePhotoBitmap->SetSize(side, side);
+    FState.SquarePhotoBitmap->SetTransparent(false);
+    FState.SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
+    FState.SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
     // Black where the photo does not cover it: above and below a wide photo, beside a tall one (all of it
     // when the photo is drawn transparent).
-    TCanvas* square = SquarePhotoBitmap->Canvas();
-    if (PhotoBitmap->Transparent()) {
+    TCanvas* square = FState.SquarePhotoBitmap->Canvas();
+    if (FState.PhotoBitmap->Transparent()) {
         square->FillRect(Rect(0, 0, side, side));
     } else if (ox == 0) {
         square->FillRect(Rect(0, 0, side, oy));
@@ -107,16 +107,16 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         square->FillRect(Rect(0, 0, ox, side));
         square->FillRect(Rect(ox + w, 0, side, side));
     }
-    square->Draw(ox, oy, PhotoBitmap);
+    square->Draw(ox, oy, FState.PhotoBitmap.get());
 
     if (ready) {
         Prepared.ViewReady = ready->ViewReady;
         Prepared.View.SwapPixels(ready->View);
         Prepared.ViewSide = ready->Made.ViewSide;
-        Prepared.PhotoStamp = PhotoBitmap->ChangeStamp();
+        Prepared.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
         Prepared.TempJpeg.swap(ready->TempJpeg);
         Prepared.Quality = ready->Made.Quality;
-        Prepared.SquareStamp = SquarePhotoBitmap->ChangeStamp();
+        Prepared.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
         // What the window gave back for the prepared pixels goes now.
         Prefetch.Cancel();
     }
@@ -127,20 +127,20 @@ PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     PhotoPrefetch::Settings s;
     s.ReduceOnLoad = Form2->CheckBox16->Checked();
     s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
-                                   ComboBox1->ItemIndex() > 0, ZoomPercent);
+                                   ComboBox1->ItemIndex() > 0, FState.ZoomPercent);
     s.Quality = Form2->TrackBar4->Position();
     return s;
 }
 
 bool TForm1::NextBatchPhoto(std::string& Path) {
-    if (!BatchMode || BatchIndex + 1 >= BatchList->Count()) return false;
-    Path = BatchList->Strings(BatchIndex + 1);
+    if (!FState.BatchMode || FState.BatchIndex + 1 >= FState.BatchList->Count()) return false;
+    Path = FState.BatchList->Strings(FState.BatchIndex + 1);
     return true;
 }
 
 int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {
     if (Path.size() <= 2) {
-        Application->MessageBox("保存先フォルダが指定されていません。", MessageTitle, MB_OK);
+        Application->MessageBox("保存先フォルダが指定されていません。", FState.MessageTitle, MB_OK);
         return -1;
     }
     const int entered = EnterOutputFolder(jpegout::FolderOf(Path));
@@ -150,7 +150,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     try {
         SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
-        Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
+        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         return -4;
     }
     return 0;
@@ -159,12 +159,12 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
 int TForm1::EnterOutputFolder(const std::string& Folder) {
     if (SetCurrentDir(Folder)) return 0;
     if (!ForceDirectories(Folder)) {
-        Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()), MessageTitle,
-                                MB_OK);
+        Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()),
+                                FState.MessageTitle, MB_OK);
         return -2;
     }
     if (!SetCurrentDir(Folder)) {
-        Application->MessageBox("保存先フォルダを作成出来ません。", MessageTitle, MB_OK);
+        Application->MessageBox("保存先フォルダを作成出来ません。", FState.MessageTitle, MB_OK);
         return -3;
     }
     return 0;

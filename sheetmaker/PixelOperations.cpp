@@ -36,7 +36,9 @@ int ShrinkThreads() {
 
 }  // namespace
 
-void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ConstViewOf(Bitmap), PixelBuffer); }
+void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
+    ClearAndPackPixels(ConstViewOf(Bitmap), FState.PixelBuffer);
+}
 
 int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();

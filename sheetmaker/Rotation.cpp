@@ -39,11 +39,11 @@ void FillBitmap(TBitmap* Bitmap, TColor Colour) {
 }  // namespace
 
 void TForm1::RunRotationCommand(int NewTenths) {
-    if (Busy) return;
-    BusyScope busy(Busy);
-    RotationTenths = NewTenths;
-    RotatePhoto(RotationTenths);
-    Edit4->SetText(rotation::DisplayText(RotationTenths));
+    if (FState.Busy) return;
+    BusyScope busy(FState.Busy);
+    FState.RotationTenths = NewTenths;
+    RotatePhoto(FState.RotationTenths);
+    Edit4->SetText(rotation::DisplayText(FState.RotationTenths));
     ShowMemoryStatus();
 }
 
@@ -54,38 +54,38 @@ void TForm1::RotatePhoto(int AngleTenths) {
     Application->ProcessMessages();
     Screen->SetCursor(crHourGlass);
 
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    WorkBitmap->SetPixelFormat(pf24bit);
-    RotatedBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.WorkBitmap->SetPixelFormat(pf24bit);
+    FState.RotatedBitmap->SetPixelFormat(pf24bit);
     const int angle = rotation::Normalised(AngleTenths);
 
     {
         CursorRestore restore(saved);
-        const int side = std::max(PristineBitmap->Width(), PristineBitmap->Height());
-        RotatedBitmap->SetSize(side, side);
-        RotatedBitmap->SetTransparent(false);
-        FillBitmap(RotatedBitmap, clWhite);
-        if (RotateBitmapSmooth(PristineBitmap, RotatedBitmap, angle) != 0) {
+        const int side = std::max(FState.PristineBitmap->Width(), FState.PristineBitmap->Height());
+        FState.RotatedBitmap->SetSize(side, side);
+        FState.RotatedBitmap->SetTransparent(false);
+        FillBitmap(FState.RotatedBitmap.get(), clWhite);
+        if (RotateBitmapSmooth(FState.PristineBitmap.get(), FState.RotatedBitmap.get(), angle) != 0) {
             // A square beyond the pixel buffer cannot be turned. Rather than a blank square as view and
             // crop source, the photo stays unturned on its black square, as it was loaded.
             int x, y;
-            view::SquareOffset(PristineBitmap->Width(), PristineBitmap->Height(), x, y);
-            FillBitmap(RotatedBitmap, clBlack);
-            RotatedBitmap->Canvas()->Draw(x, y, PristineBitmap);
+            view::SquareOffset(FState.PristineBitmap->Width(), FState.PristineBitmap->Height(), x, y);
+            FillBitmap(FState.RotatedBitmap.get(), clBlack);
+            FState.RotatedBitmap->Canvas()->Draw(x, y, FState.PristineBitmap.get());
         }
 
         // The crop source takes the turn before any sharpening.
-        SquarePhotoBitmap->SetSize(side, side);
-        SquarePhotoBitmap->SetPixelFormat(pf24bit);
-        SquarePhotoBitmap->SetTransparent(false);
-        SquarePhotoBitmap->Canvas()->Draw(0, 0, RotatedBitmap);
+        FState.SquarePhotoBitmap->SetSize(side, side);
+        FState.SquarePhotoBitmap->SetPixelFormat(pf24bit);
+        FState.SquarePhotoBitmap->SetTransparent(false);
+        FState.SquarePhotoBitmap->Canvas()->Draw(0, 0, FState.RotatedBitmap.get());
 
         TCanvas* view = Image1->Canvas();
         view->Brush()->SetStyle(bsSolid);
         view->Brush()->SetColor(clGray);
         view->FillRect(Rect(0, 0, Image1->Width(), Image1->Height()));
-        if (CheckBox1->Checked()) SharpenBitmap(RotatedBitmap);
-        DrawPhotoToView(RotatedBitmap);
+        if (CheckBox1->Checked()) SharpenBitmap(FState.RotatedBitmap.get());
+        DrawPhotoToView(FState.RotatedBitmap.get());
     }
 
     StatusBar1->Panels()->Items(2)->SetText(rotation::StatusText(angle));
@@ -97,13 +97,19 @@ void TForm1::RotatePhoto(int AngleTenths) {
 }
 
 void TForm1::BitBtn4Click(TObject* /*Sender*/) {
-    RunRotationCommand(rotation::Stepped(RotationTenths, -900));
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, -900));
 }
 
-void TForm1::BitBtn5Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, 900)); }
+void TForm1::BitBtn5Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, 900));
+}
 
-void TForm1::BitBtn6Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, -1)); }
+void TForm1::BitBtn6Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, -1));
+}
 
-void TForm1::BitBtn7Click(TObject* /*Sender*/) { RunRotationCommand(rotation::Stepped(RotationTenths, 1)); }
+void TForm1::BitBtn7Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, 1));
+}
 
 void TForm1::BitBtn8Click(TObject* /*Sender*/) { RunRotationCommand(0); }

@@ -144,10 +144,10 @@ void TForm2::BitBtn11Click(TObject* /*Sender*/) { Close(); }
 
 void TForm2::CheckBox4Click(TObject* /*Sender*/) {
     if (!CheckBox4->Checked() || Form1 == nullptr) return;
-    const std::string folder = ExcludeTrailingPathDelimiter(Form1->AppFolder);
+    const std::string folder = ExcludeTrailingPathDelimiter(Form1->State().AppFolder);
     SetCurrentDirectoryA(folder.c_str());
     if (!FileExists(IncludeTrailingPathDelimiter(folder) + kCascadeFile)) {
-        Application->MessageBox("顔認識用のXMLデータが見つかりません。", Form1->MessageTitle, MB_OK);
+        Application->MessageBox("顔認識用のXMLデータが見つかりません。", Form1->State().MessageTitle, MB_OK);
         // Raises this handler again, which then stops at the first test.
         CheckBox4->SetChecked(false);
     }
