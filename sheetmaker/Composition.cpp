@@ -6,6 +6,7 @@
 #include "BatchFlow.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "SheetGeometry.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -55,17 +56,18 @@ int TForm1::ComposeSheet(TObject* Sender) {
     const int fullHeight =
         batch::FullSizeCropLength(largest.MaxSlotHeight, FState.ViewSide, FState.PhotoLongSide, square);
     if (FState.PhotoBitmap->Width() < fullWidth || FState.PhotoBitmap->Height() < fullHeight) {
-        if (FState.BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked()) return -1;
-        if (Application->MessageBox(kTooSmallQuestion, FState.MessageTitle, MB_YESNO) == IDYES) return -1;
+        if (SilentBatch()) return result::CropRefused;
+        if (Application->MessageBox(kTooSmallQuestion, FState.MessageTitle, MB_YESNO) == IDYES)
+            return result::CropRefused;
     }
 
     // The sheet and the slot photos are bitmaps of the layout's sizes: one that cannot be made stops the
     // composition, and the slot cursor stays for another press.
-    int trimmed = 0;
-    if (!MakingBitmaps([&] { trimmed = DrawPersonOnSheet(); })) return -5;
+    int trimmed = result::Ok;
+    if (!MakingBitmaps([&] { trimmed = DrawPersonOnSheet(); })) return result::NoSheetMemory;
     // A trimmed copy that could not be written fails the step as a failed sheet does: nothing saved, the
     // cursor kept, and the next press does the whole step again.
-    if (trimmed != 0) return -4;
+    if (trimmed != result::Ok) return result::NotWritten;
     // A slot whose reduction was refused has been stretched instead and stands as drawn. No second
     // question: an enlargement was asked about above, and other refusals still give a usable sheet.
     return FinishSheet(Sender);
@@ -88,7 +90,7 @@ int TForm1::DrawPersonOnSheet() {
         if (!sheet::IsSlotOfPerson(i, FState.SlotCursor, perPerson, paper.photo_ct)) continue;
         DrawSlotPhoto(i, last);
         DrawSlotCaption(i, &nameList);
-        if (!trimmedDone && Form2->CheckBox10->Checked()) {
+        if (!trimmedDone && Form2->SaveTrimmedCopies()) {
             trimmed = WriteTrimmedCopy();
             trimmedDone = true;
         }
@@ -106,14 +108,14 @@ void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {
         FState.BackgroundBitmap->SetTransparent(false);
         const int code = HighQualityShrink(FState.BackgroundBitmap.get(), FState.SheetBitmap.get(),
                                            PaperWidth, PaperHeight);
-        if (code != 0)
+        if (code != result::Ok)
             Application->MessageBox(Format("背景画像サイズエラー(エラーコード):%d", code),
                                     FState.MessageTitle, MB_OK);
     }
 
     const int photoCount = sheet::SlotsInForce(paper.photo_ct);
     const sheet::MarkLengths lengths = sheet::MarkLengthsAt(paper.dpi);
-    if (Form2->CheckBox1->Checked()) {
+    if (Form2->CentreMarks()) {
         // Over a solid black brush the gaps of the dash-dot pen are black too: one continuous line.
         SetBlackPen(c, psDashDot);
         c->Brush()->SetStyle(bsSolid);
@@ -121,14 +123,14 @@ void TForm1::StartNewSheet(int PaperWidth, int PaperHeight) {
         for (int i = 0; i < photoCount; ++i)
             DrawStrokes(c, sheet::CentreMarkStrokes(FState.LayoutInfo[i], PaperWidth, PaperHeight));
     }
-    if (Form2->CheckBox2->Checked()) {
+    if (Form2->CornerMarks()) {
         SetBlackPen(c, psSolid);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(clBlack);
         for (int i = 0; i < photoCount; ++i)
             DrawStrokes(c, sheet::CornerMarkStrokes(FState.LayoutInfo[i], lengths.Arm, PaperWidth));
     }
-    if (Form2->CheckBox5->Checked()) {
+    if (Form2->CheckScale()) {
         SetBlackPen(c, psSolid);
         DrawStrokes(c, sheet::ScaleStrokes(paper.dpi, PaperWidth, PaperHeight));
     }
@@ -150,7 +152,7 @@ void TForm1::DrawSlotPhoto(int I, SlotPhoto& Last) {
         for (int y = 0; y < h; ++y)
             std::memcpy(FState.WorkBitmap->ScanLine(y), Last.Pixels.ScanLine(y), 3 * std::size_t(w));
     } else {
-        if (HighQualityShrink(FState.PhotoBitmap.get(), FState.WorkBitmap.get(), w, h) != 0) {
+        if (HighQualityShrink(FState.PhotoBitmap.get(), FState.WorkBitmap.get(), w, h) != result::Ok) {
             // Smaller crop, other proportions or beyond the buffers: the plain stretch, without a word.
             FState.WorkBitmap->SetPixelFormat(pf24bit);
             FState.WorkBitmap->SetSize(w, h);

@@ -12,7 +12,9 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "ResultCodes.h"
 #include "RotationMath.h"
+#include "SheetNames.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TResizeCtrl.h"
@@ -32,26 +34,17 @@ const char kChinFile[] = "ago.xml";
 const char kLibraryFile[] = "libfacedetect.so";
 const char kReadme[] = "お読み下さい.txt";
 const char kRecognitionFolder[] = "認識画像";
-const char kErrorLog[] = "自動認識エラーログ.txt";
 const char kFailedStatus[] = "自動認識失敗";
 const char kTempWriteFailed[] = "一時保存ファイルの保存に失敗しました。";
+
+// The library's status of a search that found nothing: a success.
+constexpr int kNothingFound = -7;
 
 // Candidates of the second pass that are looked at.
 constexpr int kMaxCandidates = 10;
 
-// The save folder as typed or dropped, else the photo folder; names are joined to it as they stand.
-std::string OutputBase(TForm1& Form) {
-    const std::string saveFolder = Form.Edit3->Text();
-    return saveFolder.empty() ? Form.State().PhotoFolder : saveFolder;
-}
-
-// A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
-bool SilentBatch(TForm1& Form) {
-    return Form.State().BatchMode && Form.CheckBox3->Checked() && Form2->CheckBox9->Checked();
-}
-
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
-    SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
+    SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -123,14 +116,14 @@ struct FaceSearch {
     void Passes() {
         SetMinSize(MinSize, MinSize);
         Status = Facedetect(kTempFile, 0, kFaceCascade, 0, Neighbours);
-        if (Status == -7) Status = 0;
+        if (Status == kNothingFound) Status = 0;
         Count = GetRect(-1, -1);
         Face = ReadRect(GetRect, 0);
 
         const bool valid = Valid(Face, FirstDots);
         if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
             SecondPass = true;
-            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == -7) Status = 0;
+            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
             int m = GetRect(-1, -1);
             if (m > 0) {
                 if (m > kMaxCandidates) m = kMaxCandidates;
@@ -178,9 +171,10 @@ void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
-    // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays.
+    // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
+    // recognition that found its face, or that has no cascade to look with, is not tried again.
     for (int step : {900, -1800}) {
-        if (r > -2 || !Form2->CheckBox15->Checked()) break;
+        if (r == result::Ok || r == result::NoFaceCascade || !Form2->RetryTurned()) break;
         FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
         {
             // The turn pumps messages; the flag keeps other long operations out meanwhile.
@@ -190,7 +184,7 @@ int TForm1::DetectFaceWithRetry(TObject* Sender) {
         }
         r = DetectFace(Sender);
     }
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::DrawDiagnosticBox(int L, int T, int R, int B, int Adjust, TColor Colour) {
@@ -208,7 +202,7 @@ void TForm1::DrawDiagnosticBox(int L, int T, int R, int B, int Adjust, TColor Co
 void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& Fit, const face::Chin& C) {
     DrawDiagnosticBox(F.L, F.T, F.R, F.B, 0, static_cast<TColor>(0x00FFFF));
     DrawDiagnosticBox(F.L, Fit.MarginTop, F.R, Fit.MarginBottom, -1, static_cast<TColor>(0x008000));
-    if (Form2->CheckBox7->Checked())
+    if (Form2->CorrectHeadTop())
         DrawDiagnosticBox(F.L, Fit.HeadTop, F.R, Fit.CorrectedBottom, 1, static_cast<TColor>(0xFFFF00));
     if (C.Count > 0) {
         DrawDiagnosticBox(F.L + C.Box.L, C.StripTop + C.Box.T, F.L + C.Box.R, C.StripTop + C.Box.B, 0,
@@ -220,25 +214,29 @@ void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& 
     Image3->SetTransparent(true);
 }
 
-std::string TForm1::ErrorLogPath() { return OutputBase(*this) + kErrorLog; }
+bool TForm1::SilentBatch() const {
+    return FState.BatchMode && CheckBox3->Checked() && Form2->SkipUnrecognised();
+}
+
+std::string TForm1::ErrorLogPath() { return sheet::ErrorLogPath(Edit3->Text(), FState.PhotoFolder); }
 
 int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
     // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
     const std::string path = ExpandFileName(ErrorLogPath());
     // The log is where failures are kept for later; one that cannot be written is said at once.
     const int entered = EnterOutputFolder(ExtractFileDir(path));
-    if (entered != 0) return entered;
+    if (entered != result::Ok) return entered;
     // A line is written whole or not at all, so a full disk never leaves half a line behind.
     if (!AppendToFile(path, Text + "\n")) {
         Application->MessageBox(Format("エラーログの書き込みに失敗しました。\n%s", path.c_str()),
                                 FState.MessageTitle, MB_OK);
-        return -4;
+        return result::NotWritten;
     }
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::DetectFace(TObject* Sender) {
-    if (FState.Busy) return 0;
+    if (FState.Busy) return result::Ok;
     BusyScope busy(FState.Busy);
 
     ResizeFrame->SetControl(nullptr);
@@ -257,7 +255,7 @@ int TForm1::DetectFace(TObject* Sender) {
     // Log line, box (left out in a silent batch), status text and pump, closing steps.
     auto fail = [&](const char* Kind, const std::string& Box, int Code) {
         AppendErrorLog(Sender, face::ErrorLogLine(DateTimeToStr(Now()), Kind, FState.PhotoPath));
-        if (!SilentBatch(*this)) Application->MessageBox(Box, FState.MessageTitle, MB_OK);
+        if (!SilentBatch()) Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         status->SetText(kFailedStatus);
         Application->ProcessMessages();
         closing();
@@ -273,11 +271,11 @@ int TForm1::DetectFace(TObject* Sender) {
     SetCurrentDirectoryA(programFolder.c_str());
     if (!FileExists(programFolder + "/" + kFaceCascade)) {
         Application->MessageBox("顔認識用のXMLデータが見つかりません。", FState.MessageTitle, MB_OK);
-        Form2->CheckBox4->SetChecked(false);
+        Form2->SetRecogniseOnLoad(false);
         ShellExecuteA(Handle(), "open", (programFolder + "/" + kReadme).c_str(), nullptr, nullptr,
                       SW_SHOWDEFAULT);
         closing();
-        return -1;
+        return result::NoFaceCascade;
     }
 
     SetCurrentDirectoryA(programFolder.c_str());
@@ -286,29 +284,29 @@ int TForm1::DetectFace(TObject* Sender) {
     try {
         // A batch photo prepared ahead brings this image already encoded, while its square is untouched.
         if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
-            Prepared.Quality == Form2->TrackBar4->Position())
+            Prepared.Quality == Form2->JpegQuality())
             WriteFileAtomic(kTempFile, Prepared.TempJpeg.data(), Prepared.TempJpeg.size());
         else
             WriteJpeg(FState.SquarePhotoBitmap.get(), kTempFile);
     } catch (const std::exception&) {
-        return refuse(kTempWriteFailed, -2);
+        return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
     Prepared.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
-    if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", -3);
+    if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", result::LibraryNotLoaded);
     LibraryHold library(module);
     // The library goes before the box of a missing export.
-    auto missing = [&](int Number) {
+    auto missing = [&](int Number, int Code) {
         library.Free();
-        return refuse("関数のアドレスの取得に失敗しました。" + IntToStr(Number), -3 - Number);
+        return refuse("関数のアドレスの取得に失敗しました。" + IntToStr(Number), Code);
     };
     const auto setMinSize = reinterpret_cast<SetMinSizeFn>(GetProcAddress(module, "setMinSize"));
-    if (setMinSize == nullptr) return missing(1);
+    if (setMinSize == nullptr) return missing(1, result::NoSetMinSize);
     const auto getRect = reinterpret_cast<GetRectFn>(GetProcAddress(module, "getRect"));
-    if (getRect == nullptr) return missing(2);
+    if (getRect == nullptr) return missing(2, result::NoGetRect);
     const auto facedetect = reinterpret_cast<FacedetectFn>(GetProcAddress(module, "facedetect"));
-    if (facedetect == nullptr) return missing(3);
+    if (facedetect == nullptr) return missing(3, result::NoFacedetect);
 
     Application->ProcessMessages();
 
@@ -319,11 +317,11 @@ int TForm1::DetectFace(TObject* Sender) {
     search.SetMinSize = setMinSize;
     search.Facedetect = facedetect;
     search.GetRect = getRect;
-    search.MinSize = Form2->TrackBar6->Position();
-    search.Neighbours = Form2->TrackBar2->Position();
-    search.UpperHalf = Form2->CheckBox12->Checked();
-    search.Chin = Form2->CheckBox14->Checked();
-    search.Quality = Form2->TrackBar4->Position();
+    search.MinSize = Form2->SmallestFace();
+    search.Neighbours = Form2->DetectionStrictness();
+    search.UpperHalf = Form2->UpperHalfOnly();
+    search.Chin = Form2->ChinAsWell();
+    search.Quality = Form2->JpegQuality();
     search.W = W;
     search.H = H;
     search.HeadTop = CaptureHeadTopSetup();
@@ -346,11 +344,11 @@ int TForm1::DetectFace(TObject* Sender) {
     if (search.StripCut) FState.WorkBitmap->SwapPixels(search.Strip);
     if (search.Threw) {
         library.Free();
-        return refuse("DLLの読み込みに失敗しました。", -7);
+        return refuse("DLLの読み込みに失敗しました。", result::LibraryFailed);
     }
     if (search.StripWriteFailed) {
         library.Free();
-        return refuse(kTempWriteFailed, -2);
+        return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
     library.Free();
     const int r = search.Status;
@@ -358,18 +356,20 @@ int TForm1::DetectFace(TObject* Sender) {
     const face::Box F = search.Face;
     const face::Chin chin = search.ChinFound;
 
-    if (r != 0) return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")", -8);
+    if (r != 0)
+        return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")",
+                    result::DetectionFailed);
     if (face::NothingFound(F, n, W, H))
-        return fail(face::kLogNotFound, "自動顔認識処理では認識出来ませんでした。", -10);
+        return fail(face::kLogNotFound, "自動顔認識処理では認識出来ませんでした。", result::NotRecognised);
 
-    if (Form2->CheckBox6->Checked()) {
+    if (Form2->SaveFaceSamples()) {
         Application->ProcessMessages();
         // The face is cut and encoded during the wait; the scratch bitmap takes it and the file is written
         // after it, as when it is cut then.
         TBitmap face;
         face.Assign(FState.WorkBitmap.get());
         std::vector<unsigned char> faceJpeg;
-        const int quality = Form2->TrackBar4->Position();
+        const int quality = Form2->JpegQuality();
         bool cut = false;
         std::thread encode([&] {
             try {
@@ -383,7 +383,7 @@ int TForm1::DetectFace(TObject* Sender) {
         Sleep(50);
         encode.join();
         if (cut) FState.WorkBitmap->SwapPixels(face);
-        const std::string base = OutputBase(*this);
+        const std::string base = sheet::OutputBase(Edit3->Text(), FState.PhotoFolder);
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
             ForceDirectories(folder);
@@ -395,7 +395,7 @@ int TForm1::DetectFace(TObject* Sender) {
             if (faceJpeg.empty()) throw EJPEG("JPEG error: the face could not be encoded");
             WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
         } catch (const std::exception&) {
-            return refuse("ファイルの保存に失敗しました。", -12);
+            return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
         }
         WriteJfifDensity(target, FState.PaperInfo[0].dpi);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
@@ -404,16 +404,17 @@ int TForm1::DetectFace(TObject* Sender) {
 
     const int chinY = chin.Count > 0 ? face::ChinCentre(chin.StripTop, chin.Box.T, chin.Box.B) : -1;
     const face::PhotoFrame fit = FitFaceToSlot(Sender, F, chinY);
-    if (Form2->CheckBox11->Checked() && face::TooLarge(fit.Wf, fit.Hf, W, H)) {
-        if (SilentBatch(*this)) return fail(face::kLogOversized, std::string(), -9);
+    if (Form2->OversizeIsError() && face::TooLarge(fit.Wf, fit.Hf, W, H)) {
+        if (SilentBatch()) return fail(face::kLogOversized, std::string(), result::OversizedSilently);
         return fail(face::kLogOversized,
-                    "自動顔認識処理では認識出来ませんでした。（サイズ過大による誤検出判定）", -10);
+                    "自動顔認識処理では認識出来ませんでした。（サイズ過大による誤検出判定）",
+                    result::NotRecognised);
     }
-    if (PlaceFaceFrame(fit) != 0) {
+    if (PlaceFaceFrame(fit) != result::Ok) {
         closing();
-        return -13;
+        return result::NoOverlayMemory;
     }
-    if (Form2->CheckBox3->Checked()) DrawRecognitionResults(F, fit, chin);
+    if (Form2->ShowRecognitionResults()) DrawRecognitionResults(F, fit, chin);
 
     ArmCropFrame();
     Image3->Show();
@@ -422,5 +423,5 @@ int TForm1::DetectFace(TObject* Sender) {
     status->SetText("自動認識完了");
     Application->ProcessMessages();
     SetWorkButtonsEnabled(true);
-    return 0;
+    return result::Ok;
 }

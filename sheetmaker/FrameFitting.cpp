@@ -6,6 +6,7 @@
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -45,8 +46,8 @@ bool TForm1::IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W
 
 face::HeadTopSetup TForm1::CaptureHeadTopSetup() {
     face::HeadTopSetup s;
-    s.Tolerance = Form2->TrackBar1->Position();
-    s.Share = Form2->TrackBar3->Position();
+    s.Tolerance = Form2->BackgroundTolerance();
+    s.Share = Form2->BackgroundShare();
     s.UseSwatch = CheckBox5->Checked();
     if (s.UseSwatch) {
         const TColor c = ColorToRGB(Image4->Canvas()->Pixels(0, 0));
@@ -54,7 +55,7 @@ face::HeadTopSetup TForm1::CaptureHeadTopSetup() {
         s.SwatchG = (c >> 8) & 0xFF;
         s.SwatchB = (c >> 16) & 0xFF;
     }
-    s.CorrectByHeadTop = Form2->CheckBox7->Checked();
+    s.CorrectByHeadTop = Form2->CorrectHeadTop();
     s.HaarTop = FState.HaarTop;
     s.HaarBottom = FState.HaarBottom;
     s.Slot = SlotShapeOf(FState.LayoutInfo[0]);
@@ -64,7 +65,7 @@ face::HeadTopSetup TForm1::CaptureHeadTopSetup() {
 
 void TForm1::DrawSampleDot(const face::SamplePoint& Sample) {
     // Where the colour was taken, on the view, when the recognition's results are shown.
-    if (Sample.X < 0 || !Form2->CheckBox3->Checked()) return;
+    if (Sample.X < 0 || !Form2->ShowRecognitionResults()) return;
     const int point = PhotoToViewPoint(Sample.X, Sample.Y);
     const int vx = point / 65536;
     const int vy = point % 65536;
@@ -80,8 +81,8 @@ face::PhotoFrame TForm1::FitFaceToSlot(TObject* Sender, const face::Box& Face, i
     // The head-top row is found even when the correction is off: the diagnostic boxes show it.
     const int ht = FindHeadTopByBackground(Sender, x1, x2, Face.T, FState.SquarePhotoBitmap.get());
     const face::Correction rule =
-        Form2->CheckBox7->Checked() ? face::Correction::WhenFaceTopBelow : face::Correction::Off;
-    const int chin = Form2->CheckBox14->Checked() ? ChinY : -1;
+        Form2->CorrectHeadTop() ? face::Correction::WhenFaceTopBelow : face::Correction::Off;
+    const int chin = Form2->ChinAsWell() ? ChinY : -1;
     return face::FitFrame(Face, ht, rule, chin, FState.HaarTop, FState.HaarBottom,
                           SlotShapeOf(FState.LayoutInfo[0]));
 }
@@ -93,7 +94,8 @@ int TForm1::PlaceFaceFrame(const face::PhotoFrame& Fit) {
                                                    placed.Left + placed.Width, placed.Top + placed.Height));
     Application->ProcessMessages();
 
-    return FrameCropOverlay(frame.Left, frame.Top, frame.Width, frame.Height) ? 0 : -13;
+    return FrameCropOverlay(frame.Left, frame.Top, frame.Width, frame.Height) ? result::Ok
+                                                                              : result::NoOverlayMemory;
 }
 
 bool TForm1::FrameCropOverlay(int Left, int Top, int Width, int Height) {

@@ -18,11 +18,6 @@
 namespace {
 const char* const kLayoutBoxTitle = "レイアウトファイル";
 
-// The folder with its separator at the end.
-std::string FolderPrefix(const std::string& Folder) {
-    return PathEndsWithSeparator(Folder) == 1 ? Folder : Folder + "/";
-}
-
 // The chooser names a file without its extension; find the one whose ".ini" is written in other letters.
 std::string FindChooserFile(const std::string& Folder, const std::string& Item) {
     WIN32_FIND_DATAA found;
@@ -74,7 +69,7 @@ bool TForm1::ReadLayoutFile(const std::string& Path) {
 int TForm1::EndsWithBackslash(const std::string& Path) { return PathEndsWithSeparator(Path); }
 
 int TForm1::ListLayoutFiles(TStrings* List) {
-    const std::string folder = FolderPrefix(FState.AppFolder);
+    const std::string folder = FolderWithSeparator(FState.AppFolder);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*.ini").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;

@@ -11,6 +11,7 @@
 #include "Jpeg.h"
 #include "LayoutPaths.h"
 #include "ReadingLimits.h"
+#include "ResultCodes.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
 #include "StringList.h"
@@ -33,7 +34,7 @@ void TForm1::MakeSheetPress(TObject* Sender) {
 
     LoadBackgroundPicture();
 
-    if (FState.BatchMode && CheckBox3->Checked() && Form2->CheckBox4->Checked()) {
+    if (FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad()) {
         BitBtn11->Show();
         // "中断" goes with the loop, also when an error escapes it (a sheet too large for a bitmap).
         try {
@@ -57,7 +58,7 @@ void TForm1::RunAutomaticLoop(TObject* Sender) {
     for (;;) {
         // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
         Application->ProcessMessages();
-        if (AddPhotoToSheet(Sender) != 0) return;
+        if (AddPhotoToSheet(Sender) != result::Ok) return;
         if (!CheckBox3->Checked()) return;
         if (FState.AbortRequested) {
             Application->MessageBox("中断しました。", FState.MessageTitle, MB_OK);
@@ -114,7 +115,7 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         batch::PartialSheetDue(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct))
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
-    if (FState.PhotoPath.empty()) return EndSheetStep(false, -1);
+    if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
 
     Form3->Show();
     SetWorkButtonsEnabled(false);
@@ -137,7 +138,7 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     const int composed = ComposeSheet(Sender);
     // Slots are taken only by a photo that was drawn into them: a refused crop or a sheet that could not
     // be written leaves the cursor where it was, so no slot stays empty and the sheet can be saved again.
-    if (composed == 0)
+    if (composed == result::Ok)
         FState.SlotCursor =
             batch::NextSlotCursor(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
 
@@ -146,12 +147,11 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
 
     // A crop refused without a question belongs to a silent automatic batch, which passes over the photo;
     // any other failure keeps the photo in the workspace for the operator and stops the loop.
-    const bool passOver =
-        composed == -1 && FState.BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked();
-    if (composed != 0 && !passOver) return EndSheetStep(true, composed);
+    const bool passOver = composed == result::CropRefused && SilentBatch();
+    if (composed != result::Ok && !passOver) return EndSheetStep(true, composed);
 
     if (FState.BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
-    return EndSheetStep(true, 0);
+    return EndSheetStep(true, result::Ok);
 }
 
 int TForm1::EndSheetStep(bool PressAgain, int Result) {
@@ -167,18 +167,18 @@ int TForm1::FinishBatchList(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     if (batch::PartialSheetDue(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
         std::string path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder));
-        int saved = -4;
+        int saved = result::NotWritten;
         if (path.empty())
             Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         else
             saved = SaveSheetFile(Sender, path);
         // Not saved: no success box; the sheet and the cursor stay, and the button stays usable for the
         // press that saves it once the folder can take it.
-        if (saved != 0) return EndSheetStep(true, saved);
+        if (saved != result::Ok) return EndSheetStep(true, saved);
         StatusBar1->Panels()->Items(0)->SetText("保存しました。:" + path);
         // The sheet is written: a later photo starts a new one rather than writing this one again.
         FState.SlotCursor = 0;
     }
     Application->MessageBox("保存しました。", FState.MessageTitle, MB_OK);
-    return EndSheetStep(false, 0);
+    return EndSheetStep(false, result::Ok);
 }

@@ -11,7 +11,9 @@
 #include "Dialogs.h"
 #include "FaceFrame.h"
 #include "Forms.h"
+#include "LayoutPaths.h"
 #include "Messages.h"
+#include "ResultCodes.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
 #include "StringList.h"
@@ -34,7 +36,7 @@ void TForm1::BitBtn2Click(TObject* Sender) {
         ResetWorkspace();
         CheckBox4->Hide();
         OpenPhoto(file, true);
-        if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
     }
     ShowMemoryStatus();
 }
@@ -65,7 +67,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
         StatusBar1->Panels()->Items(0)->SetText(batch::SinglePhotoText());
         CheckBox4->Hide();
         OpenPhoto(last, true);
-        if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
         // The reset cleared the flag before the photo was opened; the drop ends with it clear.
         FState.Busy = false;
         return;
@@ -97,7 +99,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
         } else {
             FState.BatchMode = true;
             if (OpenBatchEntry(true)) {
-                if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+                if (Form2->RecogniseOnLoad()) BitBtn9->Click();
                 if (FState.JpegCount > 1) {
                     BitBtn10->Show();
                     CheckBox3->Show();
@@ -136,7 +138,7 @@ bool TForm1::ScanFolder(const std::string& Folder, TStrings* Output) {
 }
 
 void TForm1::ListFolderEntries(const std::string& Folder, TStrings* List) {
-    const std::string prefix = EndsWithBackslash(Folder) == 1 ? Folder : Folder + PathDelim;
+    const std::string prefix = FolderWithSeparator(Folder);
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA((prefix + "*.*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return;
@@ -159,7 +161,7 @@ void TForm1::ListFolderEntries(const std::string& Folder, TStrings* List) {
 
 void TForm1::PassOverSheetedEntries() {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
-    if (!batch::SkipRuleApplies(Form2->CheckBox8->Checked(), paper.photo_ct_per_person, paper.photo_ct))
+    if (!batch::SkipRuleApplies(Form2->KeepExistingSheets(), paper.photo_ct_per_person, paper.photo_ct))
         return;
     FState.BatchIndex = batch::FirstEntryWithoutSheet(*FState.BatchList, FState.BatchIndex,
                                                       sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder),
@@ -170,7 +172,7 @@ bool TForm1::OpenBatchEntry(bool Recentre) {
     for (;;) {
         PassOverSheetedEntries();
         if (FState.BatchIndex >= FState.BatchList->Count()) return false;
-        if (OpenPhoto(FState.BatchList->Strings(FState.BatchIndex), Recentre) == 0) return true;
+        if (OpenPhoto(FState.BatchList->Strings(FState.BatchIndex), Recentre) == result::Ok) return true;
         PassOverUnreadableEntry(FState.BatchList->Strings(FState.BatchIndex));
         ++FState.BatchIndex;
     }
@@ -191,7 +193,7 @@ bool TForm1::OpenNextBatchEntry() {
         Edit4->SetText("0");
     }
     if (!OpenBatchEntry(!CheckBox4->Checked())) return false;
-    if (Form2->CheckBox4->Checked()) {
+    if (Form2->RecogniseOnLoad()) {
         // The flag of the press or the skip that opened the photo is let go: the recognition takes it itself
         // and refuses to run while it is set.
         FState.Busy = false;

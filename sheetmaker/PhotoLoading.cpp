@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "JpegOutput.h"
+#include "ResultCodes.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -29,10 +30,10 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     // The same path again: the view is being rebuilt (zoom, resize) or the photo comes back after a crop.
     if (Path == FState.PhotoPath) {
         CopyBitmap(FState.PhotoBitmap.get(), FState.PristineBitmap.get());
-        return 0;
+        return result::Ok;
     }
-    if (Path.empty()) return 1;
-    if (!FileExists(Path)) return -1;
+    if (Path.empty()) return result::NoPhotoPath;
+    if (!FileExists(Path)) return result::PhotoMissing;
 
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
     FState.PhotoBitmap->SetSize(1, 1);
@@ -51,7 +52,7 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
             LoadJpegFile(Path, FState.PhotoBitmap.get());
         } catch (const std::exception&) {
             FState.PhotoBitmap->SetSize(1, 1);
-            return -2;
+            return result::PhotoUndecodable;
         }
         w = FState.PhotoBitmap->Width();
         h = FState.PhotoBitmap->Height();
@@ -60,7 +61,7 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoPath = Path;
     Application->ProcessMessages();
 
-    if (Form2->CheckBox16->Checked() && view::NeedsLoadReduction(w, h)) {
+    if (Form2->ReduceLargePhotos() && view::NeedsLoadReduction(w, h)) {
         int rw, rh;
         view::LoadReducedSize(w, h, rw, rh);
         StatusBar1->Panels()->Items(2)->SetText("画像を縮小しています...");
@@ -68,7 +69,8 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         if (ready) {
             // Reduced ahead; the reduction's pump stays.
             Application->ProcessMessages();
-        } else if (HighQualityShrink(FState.PhotoBitmap.get(), FState.PhotoBitmap.get(), rw, rh) != 0) {
+        } else if (HighQualityShrink(FState.PhotoBitmap.get(), FState.PhotoBitmap.get(), rw, rh) !=
+                   result::Ok) {
             FState.WorkBitmap->SetPixelFormat(pf24bit);
             FState.WorkBitmap->SetSize(rw, rh);
             FState.WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), FState.PhotoBitmap.get());
@@ -120,15 +122,15 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         // What the window gave back for the prepared pixels goes now.
         Prefetch.Cancel();
     }
-    return 0;
+    return result::Ok;
 }
 
 PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     PhotoPrefetch::Settings s;
-    s.ReduceOnLoad = Form2->CheckBox16->Checked();
+    s.ReduceOnLoad = Form2->ReduceLargePhotos();
     s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
                                    ComboBox1->ItemIndex() > 0, FState.ZoomPercent);
-    s.Quality = Form2->TrackBar4->Position();
+    s.Quality = Form2->JpegQuality();
     return s;
 }
 
@@ -141,33 +143,33 @@ bool TForm1::NextBatchPhoto(std::string& Path) {
 int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {
     if (Path.size() <= 2) {
         Application->MessageBox("保存先フォルダが指定されていません。", FState.MessageTitle, MB_OK);
-        return -1;
+        return result::OutputPathTooShort;
     }
     const int entered = EnterOutputFolder(jpegout::FolderOf(Path));
-    if (entered != 0) return entered;
+    if (entered != result::Ok) return entered;
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
-        SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
+        SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
-        return -4;
+        return result::NotWritten;
     }
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::EnterOutputFolder(const std::string& Folder) {
-    if (SetCurrentDir(Folder)) return 0;
+    if (SetCurrentDir(Folder)) return result::Ok;
     if (!ForceDirectories(Folder)) {
         Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()),
                                 FState.MessageTitle, MB_OK);
-        return -2;
+        return result::FolderNotCreated;
     }
     if (!SetCurrentDir(Folder)) {
         Application->MessageBox("保存先フォルダを作成出来ません。", FState.MessageTitle, MB_OK);
-        return -3;
+        return result::FolderNotEntered;
     }
-    return 0;
+    return result::Ok;
 }
 
 bool TForm1::WriteJfifDensity(const std::string& Path, int Dpi) {

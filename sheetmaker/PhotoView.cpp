@@ -8,6 +8,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "Unit1.h"
@@ -48,7 +49,7 @@ bool NewPicture(TImage* Image, int Width, int Height, TColor Fill) {
 }  // namespace
 
 int TForm1::OpenPhoto(const std::string& Path, bool Recentre) {
-    if (LoadPhotoFile(this, Path) != 0) return -1;
+    if (LoadPhotoFile(this, Path) != result::Ok) return result::PhotoNotLoaded;
 
     ScrollBox1->HorzScrollBar()->SetPosition(0);
     ScrollBox1->VertScrollBar()->SetPosition(0);
@@ -59,7 +60,7 @@ int TForm1::OpenPhoto(const std::string& Path, bool Recentre) {
     if (FState.RotationTenths != 0) RotatePhoto(FState.RotationTenths);
     StatusBar1->Panels()->Items(1)->SetText(Path);
     SetupCropFrame(Recentre);
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::DrawPhotoToView(TBitmap* Source) {
@@ -73,7 +74,7 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
     // Image2, the head-size line overlay, starts empty with every photo.
     if (!NewPicture(Image1, d, d, clBlack) || !NewPicture(Image2, d, d, clBlack)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
-        return -1;
+        return result::NoViewMemory;
     }
 
     const int sw = Source->Width();
@@ -102,7 +103,7 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
         const int code = ShrinkRefusal(sw, sh, fw, fh) == 0
                              ? HighQualityShrink(Source, FState.ViewBitmap.get(), fw, fh)
                              : HighQualityShrink(FState.ViewBitmap.get(), FState.ViewBitmap.get(), fw, fh);
-        if (code != 0) {
+        if (code != result::Ok) {
             FState.ViewBitmap->SetSize(fw, fh);
             FState.ViewBitmap->SetPixelFormat(pf24bit);
             FState.ViewBitmap->Canvas()->StretchDraw(TRect(0, 0, fw, fh), Source);
@@ -113,7 +114,7 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
     Image2->SetWidth(Image1->Width());
     Image2->SetHeight(Image1->Height());
     ShowMemoryStatus();
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::SetupCropFrame(bool Recentre) {

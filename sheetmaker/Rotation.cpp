@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "RotationMath.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
@@ -65,7 +66,8 @@ void TForm1::RotatePhoto(int AngleTenths) {
         FState.RotatedBitmap->SetSize(side, side);
         FState.RotatedBitmap->SetTransparent(false);
         FillBitmap(FState.RotatedBitmap.get(), clWhite);
-        if (RotateBitmapSmooth(FState.PristineBitmap.get(), FState.RotatedBitmap.get(), angle) != 0) {
+        if (RotateBitmapSmooth(FState.PristineBitmap.get(), FState.RotatedBitmap.get(), angle) !=
+            result::Ok) {
             // A square beyond the pixel buffer cannot be turned. Rather than a blank square as view and
             // crop source, the photo stays unturned on its black square, as it was loaded.
             int x, y;

@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "ReadingLimits.h"
+#include "ResultCodes.h"
 #include "SheetGeometry.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
@@ -54,7 +55,7 @@ int TForm1::DrawCaption(int X, int Y, const std::string& Text, int FontHeight) {
     cell.Top = Y - FontHeight / 2;
     cell.Bottom = cell.Top + FontHeight;
     if (!text.empty()) DrawTextA(c->Handle(), text.c_str(), -1, &cell, kCaptionFormat | DT_LEFT | DT_TOP);
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::LoadNameList(TStringList* Lines) {
@@ -97,13 +98,14 @@ int TForm1::WriteTrimmedCopy() {
     const std::string path = ExpandFileName(
         sheet::TrimmedCopyPath(Edit3->Text(), FState.PhotoFolder, ExtractFileName(FState.PhotoPath)));
     // A photo that lies in a trimmed-copy folder itself is not replaced by its own copy.
-    if (IsThePhotoItself(path, FState.PhotoPath, "トリミング画像", FState.MessageTitle)) return -4;
+    if (IsThePhotoItself(path, FState.PhotoPath, "トリミング画像", FState.MessageTitle))
+        return result::NotWritten;
     const std::string folder = ExtractFileDir(path);
     bool written = false;
     if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
         try {
             // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-            SaveJpegFile(*FState.WorkBitmap, Form2->TrackBar4->Position(), path);
+            SaveJpegFile(*FState.WorkBitmap, Form2->JpegQuality(), path);
             written = true;
         } catch (const std::exception&) {  // out of memory too
         }
@@ -111,20 +113,20 @@ int TForm1::WriteTrimmedCopy() {
     if (!written) {
         Application->MessageBox(Format("トリミング画像の保存に失敗しました。\n%s", path.c_str()),
                                 FState.MessageTitle, MB_OK);
-        return -4;
+        return result::NotWritten;
     }
     WriteJfifDensity(path, FState.PaperInfo[0].dpi);
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
     Path = ExpandFileName(Path);
-    if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return -4;
+    if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return result::NotWritten;
     const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
-    if (saved != 0) return saved;
+    if (saved != result::Ok) return saved;
     WriteJfifDensity(Path, FState.PaperInfo[0].dpi);
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::FinishSheet(TObject* Sender) {
@@ -139,10 +141,10 @@ int TForm1::FinishSheet(TObject* Sender) {
             // Every number is taken: refuse rather than replace a sheet already written.
             if (path.empty()) {
                 Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
-                return -4;
+                return result::NotWritten;
             }
         }
-        if (SaveSheetFile(Sender, path) != 0) return -4;
+        if (SaveSheetFile(Sender, path) != result::Ok) return result::NotWritten;
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
@@ -152,7 +154,7 @@ int TForm1::FinishSheet(TObject* Sender) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
         if (!FState.BatchMode) Application->MessageBox(kSaved, FState.MessageTitle, MB_OK);
     }
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::ShowSheetPreview() {
@@ -173,7 +175,7 @@ void TForm1::ShowSheetPreview() {
     FState.WorkBitmap->SetSize(pw, ph);
     FState.WorkBitmap->SetTransparent(false);
     FState.SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == 0) {
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
         image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }

@@ -395,7 +395,7 @@ void TForm1::BitBtn14Click(TObject* /*Sender*/) { Close(); }
 void TForm1::BitBtn16Click(TObject* /*Sender*/) { Form2->Show(); }
 
 void TForm1::CheckBox4Click(TObject* /*Sender*/) {
-    if (CheckBox4->Checked() && Form2 != nullptr) Form2->CheckBox4->SetChecked(false);
+    if (CheckBox4->Checked() && Form2 != nullptr) Form2->SetRecogniseOnLoad(false);
 }
 
 void TForm1::Image3Click(TObject* /*Sender*/) {}

@@ -216,6 +216,8 @@ class TForm1 : public TForm {
     int AppendErrorLog(TObject* Sender, const std::string& Text);
     // The error log of the output base: the save folder as typed, else the photo folder.
     std::string ErrorLogPath();
+    // A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
+    bool SilentBatch() const;
     // The recognition's boxes on the crop overlay: face, margins, head top and chin.
     void DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& Fit, const face::Chin& C);
     // One of them, given in photo pixels and widened by Adjust on each side.
