@@ -113,7 +113,7 @@ int BatchChild() {
     int crops = 0;
     std::ifstream samples(kFolder / "認識画像" / "positive.txt");
     for (std::string line; std::getline(samples, line);) ++crops;
-    std::printf("%.3f %ld %d %d\n", ms, hwm, Form1->BatchList->Count(), crops);
+    std::printf("%.3f %ld %d %d\n", ms, hwm, Form1->State().BatchList->Count(), crops);
     std::fflush(stdout);
     std::_Exit(0);  // the forms need no tidying; the parent only reads the line
 }

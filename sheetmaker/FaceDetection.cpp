@@ -5,13 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "BusyScope.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "ResultCodes.h"
 #include "RotationMath.h"
+#include "SheetNames.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TResizeCtrl.h"
@@ -31,26 +34,17 @@ const char kChinFile[] = "ago.xml";
 const char kLibraryFile[] = "libfacedetect.so";
 const char kReadme[] = "お読み下さい.txt";
 const char kRecognitionFolder[] = "認識画像";
-const char kErrorLog[] = "自動認識エラーログ.txt";
 const char kFailedStatus[] = "自動認識失敗";
 const char kTempWriteFailed[] = "一時保存ファイルの保存に失敗しました。";
+
+// The library's status of a search that found nothing: a success.
+constexpr int kNothingFound = -7;
 
 // Candidates of the second pass that are looked at.
 constexpr int kMaxCandidates = 10;
 
-// The save folder as typed or dropped, else the photo folder; names are joined to it as they stand.
-std::string OutputBase(TForm1& Form) {
-    const std::string saveFolder = Form.Edit3->Text();
-    return saveFolder.empty() ? Form.PhotoFolder : saveFolder;
-}
-
-// A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
-bool SilentBatch(TForm1& Form) {
-    return Form.BatchMode && Form.CheckBox3->Checked() && Form2->CheckBox9->Checked();
-}
-
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
-    SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
+    SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -81,42 +75,6 @@ class LibraryHold {
     HMODULE module_;
 };
 
-// Outlines one diagnostic box given in photo pixels on the crop overlay.
-void DrawBox(TForm1& Form, int L, int T, int R, int B, int Adjust, TColor Colour) {
-    const int topLeft = Form.PhotoToViewPoint(L, T);
-    const int bottomRight = Form.PhotoToViewPoint(R, B);
-    Form.OverlayRect[0] = topLeft / 65536 - Form.Image3->Left() - Adjust;
-    Form.OverlayRect[1] = topLeft % 65536 - Form.Image3->Top() - Adjust;
-    Form.OverlayRect[2] = bottomRight / 65536 - Form.Image3->Left() + Adjust;
-    Form.OverlayRect[3] = bottomRight % 65536 - Form.Image3->Top() + Adjust;
-    TCanvas* canvas = Form.Image3->Picture()->Bitmap()->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Colour);
-    canvas->FrameRect(
-        TRect(Form.OverlayRect[0], Form.OverlayRect[1], Form.OverlayRect[2], Form.OverlayRect[3]));
-}
-
-struct Chin {
-    int Count = 0;
-    int StripTop = 0;
-    face::Box Box;
-};
-
-void DrawDiagnostics(TForm1& Form, const face::Box& F, const face::PhotoFrame& Fit, const Chin& C) {
-    DrawBox(Form, F.L, F.T, F.R, F.B, 0, static_cast<TColor>(0x00FFFF));
-    DrawBox(Form, F.L, Fit.MarginTop, F.R, Fit.MarginBottom, -1, static_cast<TColor>(0x008000));
-    if (Form2->CheckBox7->Checked())
-        DrawBox(Form, F.L, Fit.HeadTop, F.R, Fit.CorrectedBottom, 1, static_cast<TColor>(0xFFFF00));
-    if (C.Count > 0) {
-        DrawBox(Form, F.L + C.Box.L, C.StripTop + C.Box.T, F.L + C.Box.R, C.StripTop + C.Box.B, 0,
-                static_cast<TColor>(0xFF0404));
-        DrawBox(Form, F.L, Fit.HeadTop, F.R, Fit.ChinBottom, 2, static_cast<TColor>(0x66CCFF));
-    }
-    TBitmap* overlay = Form.Image3->Picture()->Bitmap();
-    overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
-    Form.Image3->SetTransparent(true);
-}
-
 // The library's passes of one recognition: the first face pass, the second when the first is doubtful,
 // the chin; on a thread of its own while the window waits. Reads only what it was given.
 struct FaceSearch {
@@ -131,7 +89,7 @@ struct FaceSearch {
 
     int Status = 0, Count = 0;
     face::Box Face;
-    ::Chin ChinFound;
+    face::Chin ChinFound;
     bool SecondPass = false, StripCut = false, StripWriteFailed = false, Threw = false;
     std::vector<face::SamplePoint> FirstDots, CandidateDots;
 
@@ -158,14 +116,14 @@ struct FaceSearch {
     void Passes() {
         SetMinSize(MinSize, MinSize);
         Status = Facedetect(kTempFile, 0, kFaceCascade, 0, Neighbours);
-        if (Status == -7) Status = 0;
+        if (Status == kNothingFound) Status = 0;
         Count = GetRect(-1, -1);
         Face = ReadRect(GetRect, 0);
 
         const bool valid = Valid(Face, FirstDots);
         if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
             SecondPass = true;
-            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == -7) Status = 0;
+            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
             int m = GetRect(-1, -1);
             if (m > 0) {
                 if (m > kMaxCandidates) m = kMaxCandidates;
@@ -213,46 +171,73 @@ void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
-    // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays.
+    // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
+    // recognition that found its face, or that has no cascade to look with, is not tried again.
     for (int step : {900, -1800}) {
-        if (r > -2 || !Form2->CheckBox15->Checked()) break;
-        RotationTenths = rotation::Stepped(RotationTenths, step);
-        // The turn pumps messages; the flag keeps other long operations out meanwhile.
-        Busy = true;
-        try {
-            RotatePhoto(RotationTenths);
-        } catch (...) {
-            // An interrupted turn must not leave the window refusing every later long action.
-            Busy = false;
-            throw;
+        if (r == result::Ok || r == result::NoFaceCascade || !Form2->RetryTurned()) break;
+        FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
+        {
+            // The turn pumps messages; the flag keeps other long operations out meanwhile.
+            BusyScope busy(FState.Busy);
+            RotatePhoto(FState.RotationTenths);
+            Edit4->SetText(rotation::DisplayText(FState.RotationTenths));
         }
-        Edit4->SetText(rotation::DisplayText(RotationTenths));
-        Busy = false;
         r = DetectFace(Sender);
     }
-    return 0;
+    return result::Ok;
 }
 
-std::string TForm1::ErrorLogPath() { return OutputBase(*this) + kErrorLog; }
+void TForm1::DrawDiagnosticBox(int L, int T, int R, int B, int Adjust, TColor Colour) {
+    const int topLeft = PhotoToViewPoint(L, T);
+    const int bottomRight = PhotoToViewPoint(R, B);
+    const TRect box = SetOverlayRect(
+        topLeft / 65536 - Image3->Left() - Adjust, topLeft % 65536 - Image3->Top() - Adjust,
+        bottomRight / 65536 - Image3->Left() + Adjust, bottomRight % 65536 - Image3->Top() + Adjust);
+    TCanvas* canvas = Image3->Picture()->Bitmap()->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Colour);
+    canvas->FrameRect(box);
+}
+
+void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& Fit, const face::Chin& C) {
+    DrawDiagnosticBox(F.L, F.T, F.R, F.B, 0, static_cast<TColor>(0x00FFFF));
+    DrawDiagnosticBox(F.L, Fit.MarginTop, F.R, Fit.MarginBottom, -1, static_cast<TColor>(0x008000));
+    if (Form2->CorrectHeadTop())
+        DrawDiagnosticBox(F.L, Fit.HeadTop, F.R, Fit.CorrectedBottom, 1, static_cast<TColor>(0xFFFF00));
+    if (C.Count > 0) {
+        DrawDiagnosticBox(F.L + C.Box.L, C.StripTop + C.Box.T, F.L + C.Box.R, C.StripTop + C.Box.B, 0,
+                          static_cast<TColor>(0xFF0404));
+        DrawDiagnosticBox(F.L, Fit.HeadTop, F.R, Fit.ChinBottom, 2, static_cast<TColor>(0x66CCFF));
+    }
+    TBitmap* overlay = Image3->Picture()->Bitmap();
+    overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
+    Image3->SetTransparent(true);
+}
+
+bool TForm1::SilentBatch() const {
+    return FState.BatchMode && CheckBox3->Checked() && Form2->SkipUnrecognised();
+}
+
+std::string TForm1::ErrorLogPath() { return sheet::ErrorLogPath(Edit3->Text(), FState.PhotoFolder); }
 
 int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
     // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
     const std::string path = ExpandFileName(ErrorLogPath());
     // The log is where failures are kept for later; one that cannot be written is said at once.
     const int entered = EnterOutputFolder(ExtractFileDir(path));
-    if (entered != 0) return entered;
+    if (entered != result::Ok) return entered;
     // A line is written whole or not at all, so a full disk never leaves half a line behind.
     if (!AppendToFile(path, Text + "\n")) {
         Application->MessageBox(Format("エラーログの書き込みに失敗しました。\n%s", path.c_str()),
-                                MessageTitle, MB_OK);
-        return -4;
+                                FState.MessageTitle, MB_OK);
+        return result::NotWritten;
     }
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::DetectFace(TObject* Sender) {
-    if (Busy) return 0;
-    Busy = true;
+    if (FState.Busy) return result::Ok;
+    BusyScope busy(FState.Busy);
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -263,66 +248,65 @@ int TForm1::DetectFace(TObject* Sender) {
     Application->ProcessMessages();
 
     auto closing = [this]() {
-        Busy = false;
         SetWorkButtonsEnabled(true);
         Image3->Show();
         ResizeFrame->SetControl(Image3);
     };
     // Log line, box (left out in a silent batch), status text and pump, closing steps.
     auto fail = [&](const char* Kind, const std::string& Box, int Code) {
-        AppendErrorLog(Sender, face::ErrorLogLine(DateTimeToStr(Now()), Kind, PhotoPath));
-        if (!SilentBatch(*this)) Application->MessageBox(Box, MessageTitle, MB_OK);
+        AppendErrorLog(Sender, face::ErrorLogLine(DateTimeToStr(Now()), Kind, FState.PhotoPath));
+        if (!SilentBatch()) Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         status->SetText(kFailedStatus);
         Application->ProcessMessages();
         closing();
         return Code;
     };
     auto refuse = [&](const std::string& Box, int Code) {
-        Application->MessageBox(Box, MessageTitle, MB_OK);
+        Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         closing();
         return Code;
     };
 
-    const std::string programFolder = ExcludeTrailingPathDelimiter(AppFolder);
+    const std::string programFolder = ExcludeTrailingPathDelimiter(FState.AppFolder);
     SetCurrentDirectoryA(programFolder.c_str());
     if (!FileExists(programFolder + "/" + kFaceCascade)) {
-        Application->MessageBox("顔認識用のXMLデータが見つかりません。", MessageTitle, MB_OK);
-        Form2->CheckBox4->SetChecked(false);
+        Application->MessageBox("顔認識用のXMLデータが見つかりません。", FState.MessageTitle, MB_OK);
+        Form2->SetRecogniseOnLoad(false);
         ShellExecuteA(Handle(), "open", (programFolder + "/" + kReadme).c_str(), nullptr, nullptr,
                       SW_SHOWDEFAULT);
         closing();
-        return -1;
+        return result::NoFaceCascade;
     }
 
     SetCurrentDirectoryA(programFolder.c_str());
-    const int W = SquarePhotoBitmap->Width();
-    const int H = SquarePhotoBitmap->Height();
+    const int W = FState.SquarePhotoBitmap->Width();
+    const int H = FState.SquarePhotoBitmap->Height();
     try {
         // A batch photo prepared ahead brings this image already encoded, while its square is untouched.
-        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == SquarePhotoBitmap->ChangeStamp() &&
-            Prepared.Quality == Form2->TrackBar4->Position())
+        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
+            Prepared.Quality == Form2->JpegQuality())
             WriteFileAtomic(kTempFile, Prepared.TempJpeg.data(), Prepared.TempJpeg.size());
         else
-            WriteJpeg(SquarePhotoBitmap, kTempFile);
+            WriteJpeg(FState.SquarePhotoBitmap.get(), kTempFile);
     } catch (const std::exception&) {
-        return refuse(kTempWriteFailed, -2);
+        return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
     Prepared.TempJpeg = std::vector<unsigned char>();
 
-    HMODULE module = LoadLibraryA((AppFolder + kLibraryFile).c_str());
-    if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", -3);
+    HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
+    if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", result::LibraryNotLoaded);
     LibraryHold library(module);
     // The library goes before the box of a missing export.
-    auto missing = [&](int Number) {
+    auto missing = [&](int Number, int Code) {
         library.Free();
-        return refuse("関数のアドレスの取得に失敗しました。" + IntToStr(Number), -3 - Number);
+        return refuse("関数のアドレスの取得に失敗しました。" + IntToStr(Number), Code);
     };
     const auto setMinSize = reinterpret_cast<SetMinSizeFn>(GetProcAddress(module, "setMinSize"));
-    if (setMinSize == nullptr) return missing(1);
+    if (setMinSize == nullptr) return missing(1, result::NoSetMinSize);
     const auto getRect = reinterpret_cast<GetRectFn>(GetProcAddress(module, "getRect"));
-    if (getRect == nullptr) return missing(2);
+    if (getRect == nullptr) return missing(2, result::NoGetRect);
     const auto facedetect = reinterpret_cast<FacedetectFn>(GetProcAddress(module, "facedetect"));
-    if (facedetect == nullptr) return missing(3);
+    if (facedetect == nullptr) return missing(3, result::NoFacedetect);
 
     Application->ProcessMessages();
 
@@ -333,16 +317,16 @@ int TForm1::DetectFace(TObject* Sender) {
     search.SetMinSize = setMinSize;
     search.Facedetect = facedetect;
     search.GetRect = getRect;
-    search.MinSize = Form2->TrackBar6->Position();
-    search.Neighbours = Form2->TrackBar2->Position();
-    search.UpperHalf = Form2->CheckBox12->Checked();
-    search.Chin = Form2->CheckBox14->Checked();
-    search.Quality = Form2->TrackBar4->Position();
+    search.MinSize = Form2->SmallestFace();
+    search.Neighbours = Form2->DetectionStrictness();
+    search.UpperHalf = Form2->UpperHalfOnly();
+    search.Chin = Form2->ChinAsWell();
+    search.Quality = Form2->JpegQuality();
     search.W = W;
     search.H = H;
     search.HeadTop = CaptureHeadTopSetup();
-    search.Square = SquarePhotoBitmap;
-    search.Strip.Assign(WorkBitmap);
+    search.Square = FState.SquarePhotoBitmap.get();
+    search.Strip.Assign(FState.WorkBitmap.get());
     std::string next;
     if (NextBatchPhoto(next))
         search.Then = [this, next, settings = PrefetchSettings()] { Prefetch.Start(next, settings); };
@@ -357,37 +341,39 @@ int TForm1::DetectFace(TObject* Sender) {
     }
     for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
     // The chin strip is left in the scratch bitmap, as when it is cut there.
-    if (search.StripCut) WorkBitmap->SwapPixels(search.Strip);
+    if (search.StripCut) FState.WorkBitmap->SwapPixels(search.Strip);
     if (search.Threw) {
         library.Free();
-        return refuse("DLLの読み込みに失敗しました。", -7);
+        return refuse("DLLの読み込みに失敗しました。", result::LibraryFailed);
     }
     if (search.StripWriteFailed) {
         library.Free();
-        return refuse(kTempWriteFailed, -2);
+        return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
     library.Free();
     const int r = search.Status;
     const int n = search.Count;
     const face::Box F = search.Face;
-    const Chin chin = search.ChinFound;
+    const face::Chin chin = search.ChinFound;
 
-    if (r != 0) return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")", -8);
+    if (r != 0)
+        return fail(face::kLogInternal, "自動認識処理が失敗しました。(" + IntToStr(r) + ")",
+                    result::DetectionFailed);
     if (face::NothingFound(F, n, W, H))
-        return fail(face::kLogNotFound, "自動顔認識処理では認識出来ませんでした。", -10);
+        return fail(face::kLogNotFound, "自動顔認識処理では認識出来ませんでした。", result::NotRecognised);
 
-    if (Form2->CheckBox6->Checked()) {
+    if (Form2->SaveFaceSamples()) {
         Application->ProcessMessages();
         // The face is cut and encoded during the wait; the scratch bitmap takes it and the file is written
         // after it, as when it is cut then.
         TBitmap face;
-        face.Assign(WorkBitmap);
+        face.Assign(FState.WorkBitmap.get());
         std::vector<unsigned char> faceJpeg;
-        const int quality = Form2->TrackBar4->Position();
+        const int quality = Form2->JpegQuality();
         bool cut = false;
         std::thread encode([&] {
             try {
-                CutPiece(face, *SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
+                CutPiece(face, *FState.SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
                 cut = true;
                 faceJpeg = EncodeJpeg(face, quality);
             } catch (...) {
@@ -396,38 +382,39 @@ int TForm1::DetectFace(TObject* Sender) {
         });
         Sleep(50);
         encode.join();
-        if (cut) WorkBitmap->SwapPixels(face);
-        const std::string base = OutputBase(*this);
+        if (cut) FState.WorkBitmap->SwapPixels(face);
+        const std::string base = sheet::OutputBase(Edit3->Text(), FState.PhotoFolder);
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
             ForceDirectories(folder);
             SetCurrentDir(folder);
         }
-        const std::string name = ExtractFileName(PhotoPath);
+        const std::string name = ExtractFileName(FState.PhotoPath);
         const std::string target = base + kRecognitionFolder + "/" + name;
         try {
             if (faceJpeg.empty()) throw EJPEG("JPEG error: the face could not be encoded");
             WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
         } catch (const std::exception&) {
-            return refuse("ファイルの保存に失敗しました。", -12);
+            return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
         }
-        WriteJfifDensity(target, PaperInfo[0].dpi);
+        WriteJfifDensity(target, FState.PaperInfo[0].dpi);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));
     }
 
     const int chinY = chin.Count > 0 ? face::ChinCentre(chin.StripTop, chin.Box.T, chin.Box.B) : -1;
     const face::PhotoFrame fit = FitFaceToSlot(Sender, F, chinY);
-    if (Form2->CheckBox11->Checked() && face::TooLarge(fit.Wf, fit.Hf, W, H)) {
-        if (SilentBatch(*this)) return fail(face::kLogOversized, std::string(), -9);
+    if (Form2->OversizeIsError() && face::TooLarge(fit.Wf, fit.Hf, W, H)) {
+        if (SilentBatch()) return fail(face::kLogOversized, std::string(), result::OversizedSilently);
         return fail(face::kLogOversized,
-                    "自動顔認識処理では認識出来ませんでした。（サイズ過大による誤検出判定）", -10);
+                    "自動顔認識処理では認識出来ませんでした。（サイズ過大による誤検出判定）",
+                    result::NotRecognised);
     }
-    if (PlaceFaceFrame(fit) != 0) {
+    if (PlaceFaceFrame(fit) != result::Ok) {
         closing();
-        return -13;
+        return result::NoOverlayMemory;
     }
-    if (Form2->CheckBox3->Checked()) DrawDiagnostics(*this, F, fit, chin);
+    if (Form2->ShowRecognitionResults()) DrawRecognitionResults(F, fit, chin);
 
     ArmCropFrame();
     Image3->Show();
@@ -435,7 +422,6 @@ int TForm1::DetectFace(TObject* Sender) {
 
     status->SetText("自動認識完了");
     Application->ProcessMessages();
-    Busy = false;
     SetWorkButtonsEnabled(true);
-    return 0;
+    return result::Ok;
 }

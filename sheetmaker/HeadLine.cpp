@@ -1,6 +1,7 @@
 // The head-size line: the operator drags from the head top down to the chin; the line's tilt may turn the
 // photo upright, and the crop frame is placed so that the head fills the first slot between its margins.
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -19,12 +20,12 @@ namespace {
 const char kHeadLineHint[] = "頭頂部と顎をドラッグして結びます";
 
 // Blue, the overlay's transparent colour, over the view's extent.
-void ClearLineOverlay(TForm1& Form) {
-    Form.Image2->SetTransparent(true);
-    TCanvas* canvas = Form.Image2->Canvas();
+void ClearLineOverlay(TImage* Overlay, const TImage* View) {
+    Overlay->SetTransparent(true);
+    TCanvas* canvas = Overlay->Canvas();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(clBlue);
-    canvas->FillRect(TRect(0, 0, Form.Image1->Width(), Form.Image1->Height()));
+    canvas->FillRect(TRect(0, 0, View->Width(), View->Height()));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void TForm1::ShowHeadLineMode() {
 }
 
 void TForm1::Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    MouseDragging = true;
+    FState.MouseDragging = true;
     if (!SpeedButton1->Down()) return;
     Screen->SetCursor(crSizeAll);
     BeginHeadLine(X, Y);
@@ -67,79 +68,72 @@ void TForm1::Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState S
 void TForm1::Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
     if (!SpeedButton1->Down()) return;
     TStatusPanel* panel = StatusBar1->Panels()->Items(1);
-    if (MouseDragging) {
+    if (FState.MouseDragging) {
         TrackHeadLine(X, Y);
-        panel->SetText(Format("(%d,%d)-(%d,%d)", LineStartX, LineStartY, X, Y));
+        panel->SetText(Format("(%d,%d)-(%d,%d)", FState.LineStartX, FState.LineStartY, X, Y));
     } else {
         panel->SetText(Format("(%d,%d)", X, Y));
     }
 }
 
 void TForm1::Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    MouseDragging = false;
+    FState.MouseDragging = false;
     Screen->SetCursor(crDefault);
     if (SpeedButton1->Down()) FinishHeadLine(X, Y);
     BitBtn3->SetEnabled(true);
 }
 
 void TForm1::BeginHeadLine(int X, int Y) {
-    LineStartX = X;
-    LineStartY = Y;
+    FState.LineStartX = X;
+    FState.LineStartY = Y;
 }
 
 void TForm1::TrackHeadLine(int X, int Y) {
-    ClearLineOverlay(*this);
+    ClearLineOverlay(Image2, Image1);
     TBitmap* overlay = Image2->Picture()->Bitmap();
     TCanvas* canvas = overlay->Canvas();
     canvas->Pen()->SetColor(clRed);
     canvas->Pen()->SetWidth(1);
-    canvas->MoveTo(LineStartX, LineStartY);
+    canvas->MoveTo(FState.LineStartX, FState.LineStartY);
     canvas->LineTo(X, Y);
     canvas->SetPixel(0, overlay->Height() - 1, clBlue);
 
-    const headline::Angle a = headline::LineAngle(LineStartX, LineStartY, X, Y);
-    TiltTenths = headline::TiltTenths(a.Degrees);
+    const headline::Angle a = headline::LineAngle(FState.LineStartX, FState.LineStartY, X, Y);
+    FState.TiltTenths = headline::TiltTenths(a.Degrees);
     TStatusPanel* panel = StatusBar1->Panels()->Items(2);
     if (a.Vertical)
         panel->SetText(Format("%f", a.Degrees));
     else
-        panel->SetText(Format("R*10=%d", TiltTenths));
+        panel->SetText(Format("R*10=%d", FState.TiltTenths));
 }
 
 void TForm1::FinishHeadLine(int X, int Y) {
-    const int x0 = LineStartX;
-    const int y0 = LineStartY;
-    MouseDragging = false;
+    const int x0 = FState.LineStartX;
+    const int y0 = FState.LineStartY;
+    FState.MouseDragging = false;
     Screen->SetCursor(crDefault);
-    ClearLineOverlay(*this);
+    ClearLineOverlay(Image2, Image1);
 
-    if (TiltTenths != 0 &&
-        Application->MessageBox(Format("角度が%f度あります。回転させますか？", TiltTenths / 10.0),
-                                MessageTitle, MB_YESNO) == IDYES) {
-        if (Busy) return;
-        Busy = true;
-        RotationTenths = (RotationTenths - TiltTenths) % rotation::kFullTurn;
-        Edit4->SetText(rotation::DisplayText(RotationTenths));
-        try {
-            RotatePhoto(RotationTenths);
-        } catch (...) {
-            // An interrupted turn must not leave the window refusing every later long action.
-            Busy = false;
-            throw;
-        }
+    if (FState.TiltTenths != 0 &&
+        Application->MessageBox(Format("角度が%f度あります。回転させますか？", FState.TiltTenths / 10.0),
+                                FState.MessageTitle, MB_YESNO) == IDYES) {
+        if (FState.Busy) return;
+        BusyScope busy(FState.Busy);
+        FState.RotationTenths = (FState.RotationTenths - FState.TiltTenths) % rotation::kFullTurn;
+        Edit4->SetText(rotation::DisplayText(FState.RotationTenths));
+        RotatePhoto(FState.RotationTenths);
         ShowMemoryStatus();
-        Busy = false;
     }
 
     headline::FrameSetup setup;
-    const LAYOUT_INFO& slot = LayoutInfo[0];
+    const LAYOUT_INFO& slot = FState.LayoutInfo[0];
     setup.SlotHeight = slot.height;
     setup.Hny = slot.hny;
     setup.Bny = slot.bny;
-    setup.AspectWidth = FrameAspectWidth;
-    setup.AspectHeight = FrameAspectHeight;
-    setup.MinWidth = view::ToView(MaxSlotWidth, ViewSide, PhotoLongSide) + 1;
-    setup.MinHeight = view::ToView(MaxSlotHeight, ViewSide, PhotoLongSide) + 1;
+    setup.AspectWidth = FState.Limits.FrameAspectWidth;
+    setup.AspectHeight = FState.Limits.FrameAspectHeight;
+    setup.MinWidth = view::ToView(FState.Limits.MaxSlotWidth, FState.ViewSide, FState.PhotoLongSide) + 1;
+    setup.MinHeight = view::ToView(FState.Limits.MaxSlotHeight, FState.ViewSide, FState.PhotoLongSide) + 1;
     setup.ScrollX = ScrollBox1->HorzScrollBar()->Position();
     setup.ScrollY = ScrollBox1->VertScrollBar()->Position();
     const headline::Frame f = headline::FrameForLine(x0, y0, X, Y, setup);

@@ -18,11 +18,6 @@
 namespace {
 const char* const kLayoutBoxTitle = "レイアウトファイル";
 
-// The folder with its separator at the end.
-std::string FolderPrefix(TForm1& Form, const std::string& Folder) {
-    return Form.EndsWithBackslash(Folder) == 1 ? Folder : Folder + "/";
-}
-
 // The chooser names a file without its extension; find the one whose ".ini" is written in other letters.
 std::string FindChooserFile(const std::string& Folder, const std::string& Item) {
     WIN32_FIND_DATAA found;
@@ -42,31 +37,31 @@ std::string FindChooserFile(const std::string& Folder, const std::string& Item) 
 }  // namespace
 
 bool TForm1::ReadLayoutFile(const std::string& Path) {
-    LayoutRefusal.clear();
+    FState.LayoutRefusal.clear();
     if (Path.empty() || !FileExists(Path)) return false;
 
     // Read into a copy of the layout in force and take it over only when it can be used; slots beyond
     // the new slot count keep what they held.
     auto layout = std::make_unique<LayoutRecordSet>();
-    layout->Paper = PaperInfo[0];
-    std::copy(LayoutInfo, LayoutInfo + kMaxSlots, layout->Slots);
-    layout->HaarTop = HaarTop;
-    layout->HaarBottom = HaarBottom;
+    layout->Paper = FState.PaperInfo[0];
+    std::copy(FState.LayoutInfo, FState.LayoutInfo + kMaxSlots, layout->Slots);
+    layout->HaarTop = FState.HaarTop;
+    layout->HaarBottom = FState.HaarBottom;
     // Special files, files over the profile limit and a lack of memory are refused with their reason.
     try {
         const TIniFile ini(Path, ReadFileBytes(Path, IniFileMaxBytes));
         ReadLayoutRecords(ini, *layout);
     } catch (const std::exception& e) {
-        LayoutRefusal = reading::FileProblem(e);
+        FState.LayoutRefusal = reading::FileProblem(e);
         return false;
     }
-    LayoutRefusal = FindLayoutProblem(*layout);
-    if (!LayoutRefusal.empty()) return false;
+    FState.LayoutRefusal = FindLayoutProblem(*layout);
+    if (!FState.LayoutRefusal.empty()) return false;
 
-    PaperInfo[0] = layout->Paper;
-    std::copy(layout->Slots, layout->Slots + kMaxSlots, LayoutInfo);
-    HaarTop = layout->HaarTop;
-    HaarBottom = layout->HaarBottom;
+    FState.PaperInfo[0] = layout->Paper;
+    std::copy(layout->Slots, layout->Slots + kMaxSlots, FState.LayoutInfo);
+    FState.HaarTop = layout->HaarTop;
+    FState.HaarBottom = layout->HaarBottom;
     ComputeSlotLimits();
     return true;
 }
@@ -74,7 +69,7 @@ bool TForm1::ReadLayoutFile(const std::string& Path) {
 int TForm1::EndsWithBackslash(const std::string& Path) { return PathEndsWithSeparator(Path); }
 
 int TForm1::ListLayoutFiles(TStrings* List) {
-    const std::string folder = FolderPrefix(*this, AppFolder);
+    const std::string folder = FolderWithSeparator(FState.AppFolder);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*.ini").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
@@ -94,22 +89,22 @@ int TForm1::ListLayoutFiles(TStrings* List) {
 
 void TForm1::ComboBox2Click(TObject* Sender) {
     const std::string item = ComboBox2->Text();
-    std::string path = AppFolder + item + ".ini";
-    if (!FileExists(path)) path = FindChooserFile(AppFolder, item);
+    std::string path = FState.AppFolder + item + ".ini";
+    if (!FileExists(path)) path = FindChooserFile(FState.AppFolder, item);
     if (path.empty()) return;
     if (ReadLayoutFile(path)) {
         Application->MessageBox(path + "を正常に読込みました。", kLayoutBoxTitle, MB_OK);
         return;
     }
     std::string text = path + "が正常に読込めませんでした。";
-    if (!LayoutRefusal.empty()) text += "\n" + LayoutRefusal;
+    if (!FState.LayoutRefusal.empty()) text += "\n" + FState.LayoutRefusal;
     Application->MessageBox(text, kLayoutBoxTitle, MB_OK);
 }
 
 std::string TForm1::SelectLayoutFile() {
     OpenDialog1->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
     OpenDialog1->SetTitle("レイアウト設定ファイルの読み込み");
-    OpenDialog1->SetInitialDir(AppFolder + "Frame/");
+    OpenDialog1->SetInitialDir(FState.AppFolder + "Frame/");
     OpenDialog1->SetFilter("レイアウト設定ファイル (*.ini)|*.ini");
     OpenDialog1->SetFilterIndex(1);
     // Only a file named exactly "*.ini" is taken; anything else opens the dialog again.
@@ -124,7 +119,7 @@ void TForm1::LoadLayoutByDialog() {
     const std::string path = SelectLayoutFile();
     if (path.empty()) return;
     // A layout read in is reported by nothing; a refused one says why.
-    if (!ReadLayoutFile(path) && !LayoutRefusal.empty())
-        Application->MessageBox(path + "が正常に読込めませんでした。\n" + LayoutRefusal, kLayoutBoxTitle,
-                                MB_OK);
+    if (!ReadLayoutFile(path) && !FState.LayoutRefusal.empty())
+        Application->MessageBox(path + "が正常に読込めませんでした。\n" + FState.LayoutRefusal,
+                                kLayoutBoxTitle, MB_OK);
 }

@@ -2,6 +2,7 @@
 // batch, one photo after the other until the list ends or the operator stops it.
 
 #include "BatchFlow.h"
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -10,6 +11,7 @@
 #include "Jpeg.h"
 #include "LayoutPaths.h"
 #include "ReadingLimits.h"
+#include "ResultCodes.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
 #include "StringList.h"
@@ -20,38 +22,26 @@
 #include "WinApi.h"
 
 void TForm1::BitBtn3Click(TObject* Sender) {
-    if (Busy) return;
-    Busy = true;
-    AbortRequested = false;
-    // An error that escapes the press (a sheet too large for a bitmap) must not leave the window busy.
-    try {
-        MakeSheetPress(Sender);
-    } catch (...) {
-        BitBtn11->Hide();
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    if (FState.Busy) return;
+    BusyScope busy(FState.Busy);
+    FState.AbortRequested = false;
+    MakeSheetPress(Sender);
 }
 
 void TForm1::MakeSheetPress(TObject* Sender) {
-    NameListRefused.clear();
+    FState.NameListRefused.clear();
     if (FileExists(ErrorLogPath())) AppendErrorLog(this, batch::LogSeparatorLine(DateTimeToStr(Now())));
 
     LoadBackgroundPicture();
 
-    if (BatchMode && CheckBox3->Checked() && Form2->CheckBox4->Checked()) {
+    if (FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad()) {
         BitBtn11->Show();
-        for (;;) {
-            // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
-            Application->ProcessMessages();
-            if (AddPhotoToSheet(Sender) != 0) break;
-            if (!CheckBox3->Checked()) break;
-            if (AbortRequested) {
-                Application->MessageBox("中断しました。", MessageTitle, MB_OK);
-                break;
-            }
-            if (BatchIndex >= BatchList->Count()) break;
+        // "中断" goes with the loop, also when an error escapes it (a sheet too large for a bitmap).
+        try {
+            RunAutomaticLoop(Sender);
+        } catch (...) {
+            BitBtn11->Hide();
+            throw;
         }
         BitBtn11->Hide();
     } else {
@@ -59,18 +49,32 @@ void TForm1::MakeSheetPress(TObject* Sender) {
     }
 
     if (CheckBox2->Checked()) {
-        const std::string folder = batch::FolderToOpen(Edit3->Text(), PhotoFolder, DirectoryExists);
+        const std::string folder = batch::FolderToOpen(Edit3->Text(), FState.PhotoFolder, DirectoryExists);
         ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     }
 }
 
+void TForm1::RunAutomaticLoop(TObject* Sender) {
+    for (;;) {
+        // The pump is where "中断" and unticking "自動連続処理を行う" reach the loop.
+        Application->ProcessMessages();
+        if (AddPhotoToSheet(Sender) != result::Ok) return;
+        if (!CheckBox3->Checked()) return;
+        if (FState.AbortRequested) {
+            Application->MessageBox("中断しました。", FState.MessageTitle, MB_OK);
+            return;
+        }
+        if (FState.BatchIndex >= FState.BatchList->Count()) return;
+    }
+}
+
 void TForm1::LoadBackgroundPicture() {
-    const std::string path = BackgroundImagePath(AppFolder, PaperInfo[0].bg_img_name);
+    const std::string path = BackgroundImagePath(FState.AppFolder, FState.PaperInfo[0].bg_img_name);
     // A missing picture keeps whatever the last press loaded.
     if (path.empty() || !FileExists(path)) return;
 
-    BackgroundBitmap->SetPixelFormat(pf24bit);
-    BackgroundBitmap->SetSize(1, 1);
+    FState.BackgroundBitmap->SetPixelFormat(pf24bit);
+    FState.BackgroundBitmap->SetSize(1, 1);
     // A picture that cannot be decoded stays 1 x 1, which the composition does not draw. One refused
     // before decoding (too large, a FIFO or a device, no memory) is named, since the sheet then lacks it.
     try {
@@ -79,112 +83,102 @@ void TForm1::LoadBackgroundPicture() {
                 const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
                 TJPEGImage jpeg;
                 jpeg.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-                jpeg.AssignTo(BackgroundBitmap);
+                jpeg.AssignTo(FState.BackgroundBitmap.get());
                 break;
             }
             case batch::BackgroundKind::Bitmap: {
                 const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
-                BackgroundBitmap->LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                bytes.size());
+                FState.BackgroundBitmap->LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                       bytes.size());
                 break;
             }
             case batch::BackgroundKind::Other:
                 Application->MessageBox("背景画像には.jpgまたは.bmpファイルを指定してください。",
-                                        MessageTitle, MB_OK);
+                                        FState.MessageTitle, MB_OK);
                 break;
         }
     } catch (const std::exception& e) {
-        BackgroundBitmap->SetSize(1, 1);
+        FState.BackgroundBitmap->SetSize(1, 1);
         if (reading::IsRefusal(e))
             Application->MessageBox(Format("背景画像「%s」が読込めませんでした。\n%s", path.c_str(),
                                            reading::FileProblem(e).c_str()),
-                                    MessageTitle, MB_OK);
+                                    FState.MessageTitle, MB_OK);
     }
-    BackgroundBitmap->SetPixelFormat(pf24bit);
+    FState.BackgroundBitmap->SetPixelFormat(pf24bit);
 }
 
 int TForm1::AddPhotoToSheet(TObject* Sender) {
-    const PAPAER_INFO& paper = PaperInfo[0];
+    const PAPAER_INFO& paper = FState.PaperInfo[0];
     // The list is used up and its partial sheet could not be saved: a press saves that sheet, composing
     // nothing again, so no person appears on it more often than the layout gives.
-    if (BatchMode && BatchIndex >= BatchList->Count() &&
-        batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct))
+    if (FState.BatchMode && FState.BatchIndex >= FState.BatchList->Count() &&
+        batch::PartialSheetDue(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct))
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
-    if (PhotoPath.empty()) {
-        BitBtn3->SetEnabled(false);
-        Busy = false;
-        return -1;
-    }
+    if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
 
     Form3->Show();
     SetWorkButtonsEnabled(false);
     if (!CheckBox4->Checked()) {
-        RotationTenths = 0;
+        FState.RotationTenths = 0;
         Edit4->SetText("0");
     }
 
     const batch::CropSource crop = batch::MapCropFrame(
         Image3->Left() + ScrollBox1->HorzScrollBar()->Position(),
         Image3->Top() + ScrollBox1->VertScrollBar()->Position(), Image3->Width(), Image3->Height(),
-        Image1->Width(), SquarePhotoBitmap->Width(), SquarePhotoBitmap->Height());
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoBitmap->SetSize(crop.W, crop.H);
+        Image1->Width(), FState.SquarePhotoBitmap->Width(), FState.SquarePhotoBitmap->Height());
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetSize(crop.W, crop.H);
     // A frame cut at the right or bottom edge has its remaining part stretched to the full crop.
-    PhotoBitmap->Canvas()->CopyRect(Rect(0, 0, crop.W, crop.H), SquarePhotoBitmap->Canvas(),
-                                    Rect(crop.X, crop.Y, crop.Right, crop.Bottom));
+    FState.PhotoBitmap->Canvas()->CopyRect(Rect(0, 0, crop.W, crop.H), FState.SquarePhotoBitmap->Canvas(),
+                                           Rect(crop.X, crop.Y, crop.Right, crop.Bottom));
     ShowMemoryStatus();
 
     const int composed = ComposeSheet(Sender);
     // Slots are taken only by a photo that was drawn into them: a refused crop or a sheet that could not
     // be written leaves the cursor where it was, so no slot stays empty and the sheet can be saved again.
-    if (composed == 0)
-        SlotCursor = batch::NextSlotCursor(SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
+    if (composed == result::Ok)
+        FState.SlotCursor =
+            batch::NextSlotCursor(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
 
     SetWorkButtonsEnabled(true);
     ShowMemoryStatus();
 
     // A crop refused without a question belongs to a silent automatic batch, which passes over the photo;
     // any other failure keeps the photo in the workspace for the operator and stops the loop.
-    const bool passOver = composed == -1 && BatchMode && CheckBox3->Checked() && Form2->CheckBox9->Checked();
-    if (composed != 0 && !passOver) {
-        BitBtn3->SetEnabled(true);
-        BitBtn3->SetFocus();
-        Busy = false;
-        return composed;
-    }
+    const bool passOver = composed == result::CropRefused && SilentBatch();
+    if (composed != result::Ok && !passOver) return EndSheetStep(true, composed);
 
-    if (BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
+    if (FState.BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
+    return EndSheetStep(true, result::Ok);
+}
 
-    BitBtn3->SetEnabled(true);
-    BitBtn3->SetFocus();
-    Busy = false;
-    return 0;
+int TForm1::EndSheetStep(bool PressAgain, int Result) {
+    BitBtn3->SetEnabled(PressAgain);
+    if (PressAgain) BitBtn3->SetFocus();
+    // Each step lets go of the flag its press took: between the steps of the automatic loop the window's
+    // commands are not locked out.
+    FState.Busy = false;
+    return Result;
 }
 
 int TForm1::FinishBatchList(TObject* Sender) {
-    const PAPAER_INFO& paper = PaperInfo[0];
-    if (batch::PartialSheetDue(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        std::string path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), PhotoFolder));
-        int saved = -4;
+    const PAPAER_INFO& paper = FState.PaperInfo[0];
+    if (batch::PartialSheetDue(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+        std::string path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder));
+        int saved = result::NotWritten;
         if (path.empty())
-            Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
+            Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         else
             saved = SaveSheetFile(Sender, path);
         // Not saved: no success box; the sheet and the cursor stay, and the button stays usable for the
         // press that saves it once the folder can take it.
-        if (saved != 0) {
-            BitBtn3->SetEnabled(true);
-            BitBtn3->SetFocus();
-            Busy = false;
-            return saved;
-        }
+        if (saved != result::Ok) return EndSheetStep(true, saved);
         StatusBar1->Panels()->Items(0)->SetText("保存しました。:" + path);
         // The sheet is written: a later photo starts a new one rather than writing this one again.
-        SlotCursor = 0;
+        FState.SlotCursor = 0;
     }
-    Application->MessageBox("保存しました。", MessageTitle, MB_OK);
-    BitBtn3->SetEnabled(false);
-    Busy = false;
-    return 0;
+    Application->MessageBox("保存しました。", FState.MessageTitle, MB_OK);
+    return EndSheetStep(false, result::Ok);
 }

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "BatchFlow.h"
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "FaceFrame.h"
 #include "Forms.h"
+#include "LayoutPaths.h"
 #include "Messages.h"
+#include "ResultCodes.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
 #include "StringList.h"
@@ -23,21 +26,19 @@
 void TForm1::BitBtn2Click(TObject* Sender) {
     OpenPictureDialog1->SetOptions({ofFileMustExist, ofEnableSizing});
     OpenPictureDialog1->SetTitle("写真画像の選択");
-    OpenPictureDialog1->SetInitialDir(PhotoFolder);
-    // A dialog opened while another operation holds the busy flag leaves the flag to that operation.
-    const bool wasBusy = Busy;
+    OpenPictureDialog1->SetInitialDir(FState.PhotoFolder);
+    // A dialog cancelled while another operation holds the busy flag leaves the flag to that operation.
     if (OpenPictureDialog1->Execute() && OpenPictureDialog1->Files().Count() == 1) {
         const std::string file = OpenPictureDialog1->FileName();
-        PhotoFolder = ExtractFilePath(file);
-        if (Busy) return;
-        Busy = true;
+        FState.PhotoFolder = ExtractFilePath(file);
+        if (FState.Busy) return;
+        BusyScope busy(FState.Busy);
         ResetWorkspace();
         CheckBox4->Hide();
         OpenPhoto(file, true);
-        if (Form2->CheckBox4->Checked()) BitBtn9->Click();
+        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
     }
     ShowMemoryStatus();
-    if (!wasBusy) Busy = false;
 }
 
 void TForm1::WMDropFiles(TMessage& Message) {
@@ -58,16 +59,17 @@ void TForm1::WMDropFiles(TMessage& Message) {
     DragFinish(drop);
 
     if (batch::IsDroppedPhotoName(last)) {
-        if (Busy) return;
+        if (FState.Busy) return;
         ResizeFrame->SetControl(nullptr);
-        PhotoPath.clear();
+        FState.PhotoPath.clear();
         ResetWorkspace();
-        PhotoFolder = ExtractFilePath(last);
+        FState.PhotoFolder = ExtractFilePath(last);
         StatusBar1->Panels()->Items(0)->SetText(batch::SinglePhotoText());
         CheckBox4->Hide();
         OpenPhoto(last, true);
-        if (Form2->CheckBox4->Checked()) BitBtn9->Click();
-        Busy = false;
+        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
+        // The reset cleared the flag before the photo was opened; the drop ends with it clear.
+        FState.Busy = false;
         return;
     }
     if (names->Count() == 0 || !inClient) return;
@@ -78,44 +80,46 @@ void TForm1::WMDropFiles(TMessage& Message) {
         Edit3->SetText(batch::DroppedSaveFolder(names->Strings(0), DirectoryExists));
         return;
     }
-    if (Busy) return;
+    if (FState.Busy) return;
 
     std::unique_ptr<TStringList> found(new TStringList);
     ScanDroppedFolders(names.get(), found.get());
-    BatchList->Assign(*found);
+    FState.BatchList->Assign(*found);
     ResizeFrame->SetControl(nullptr);
-    PhotoPath.clear();
+    FState.PhotoPath.clear();
     ResetWorkspace();
-    if (JpegCount > 0) {
+    if (FState.JpegCount > 0) {
         PassOverSheetedEntries();
-        if (BatchIndex >= BatchList->Count()) {
-            BatchIndex = 0;
+        if (FState.BatchIndex >= FState.BatchList->Count()) {
+            FState.BatchIndex = 0;
             Application->MessageBox(
                 "このフォルダ内の画像は全て処理済みです。\n"
                 "上書きする場合には[設定]画面の「同名のファイルは上書きしない」のチェックを外して下さい。",
-                MessageTitle, MB_OK | MB_ICONINFORMATION);
+                FState.MessageTitle, MB_OK | MB_ICONINFORMATION);
         } else {
-            BatchMode = true;
+            FState.BatchMode = true;
             if (OpenBatchEntry(true)) {
-                if (Form2->CheckBox4->Checked()) BitBtn9->Click();
-                if (JpegCount > 1) {
+                if (Form2->RecogniseOnLoad()) BitBtn9->Click();
+                if (FState.JpegCount > 1) {
                     BitBtn10->Show();
                     CheckBox3->Show();
                     CheckBox4->Show();
                 }
             } else {
                 // Not one photo loads: no batch, nothing to recognise or compose.
-                BatchMode = false;
-                BatchIndex = 0;
+                FState.BatchMode = false;
+                FState.BatchIndex = 0;
                 Application->MessageBox(Format("このフォルダ内の画像は読み込めませんでした。\n"
                                                "読み込めなかった画像はエラーログに記録しました。\n%s",
                                                ErrorLogPath().c_str()),
-                                        MessageTitle, MB_OK | MB_ICONWARNING);
+                                        FState.MessageTitle, MB_OK | MB_ICONWARNING);
             }
         }
     }
-    StatusBar1->Panels()->Items(0)->SetText(batch::FolderCountsText(SubfolderCount, FileCount, JpegCount));
-    Busy = false;
+    StatusBar1->Panels()->Items(0)->SetText(
+        batch::FolderCountsText(FState.SubfolderCount, FState.FileCount, FState.JpegCount));
+    // As after a single photo: the drop ends with the flag clear.
+    FState.Busy = false;
 }
 
 void TForm1::ScanDroppedFolders(TStrings* Names, TStrings* Output) {
@@ -124,9 +128,9 @@ void TForm1::ScanDroppedFolders(TStrings* Names, TStrings* Output) {
 }
 
 bool TForm1::ScanFolder(const std::string& Folder, TStrings* Output) {
-    SubfolderCount = 0;
-    FileCount = 0;
-    JpegCount = 0;
+    FState.SubfolderCount = 0;
+    FState.FileCount = 0;
+    FState.JpegCount = 0;
     std::unique_ptr<TStringList> listed(new TStringList);
     ListFolderEntries(Folder, listed.get());
     Output->AddStrings(*listed);
@@ -134,7 +138,7 @@ bool TForm1::ScanFolder(const std::string& Folder, TStrings* Output) {
 }
 
 void TForm1::ListFolderEntries(const std::string& Folder, TStrings* List) {
-    const std::string prefix = EndsWithBackslash(Folder) == 1 ? Folder : Folder + PathDelim;
+    const std::string prefix = FolderWithSeparator(Folder);
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA((prefix + "*.*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return;
@@ -143,33 +147,34 @@ void TForm1::ListFolderEntries(const std::string& Folder, TStrings* List) {
         if (name == "." || name == "..") continue;
         // Sub-folders are counted, never entered.
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ++SubfolderCount;
+            ++FState.SubfolderCount;
             continue;
         }
-        ++FileCount;
+        ++FState.FileCount;
         if (batch::IsBatchPhotoName(name)) {
             List->Add(prefix + name);
-            ++JpegCount;
+            ++FState.JpegCount;
         }
     } while (FindNextFileA(find, &entry));
     FindClose(find);
 }
 
 void TForm1::PassOverSheetedEntries() {
-    const PAPAER_INFO& paper = PaperInfo[0];
-    if (!batch::SkipRuleApplies(Form2->CheckBox8->Checked(), paper.photo_ct_per_person, paper.photo_ct))
+    const PAPAER_INFO& paper = FState.PaperInfo[0];
+    if (!batch::SkipRuleApplies(Form2->KeepExistingSheets(), paper.photo_ct_per_person, paper.photo_ct))
         return;
-    BatchIndex = batch::FirstEntryWithoutSheet(
-        *BatchList, BatchIndex, sheet::SheetFolder(Edit3->Text(), PhotoFolder), FileExists, SameFile);
+    FState.BatchIndex = batch::FirstEntryWithoutSheet(*FState.BatchList, FState.BatchIndex,
+                                                      sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder),
+                                                      FileExists, SameFile);
 }
 
 bool TForm1::OpenBatchEntry(bool Recentre) {
     for (;;) {
         PassOverSheetedEntries();
-        if (BatchIndex >= BatchList->Count()) return false;
-        if (OpenPhoto(BatchList->Strings(BatchIndex), Recentre) == 0) return true;
-        PassOverUnreadableEntry(BatchList->Strings(BatchIndex));
-        ++BatchIndex;
+        if (FState.BatchIndex >= FState.BatchList->Count()) return false;
+        if (OpenPhoto(FState.BatchList->Strings(FState.BatchIndex), Recentre) == result::Ok) return true;
+        PassOverUnreadableEntry(FState.BatchList->Strings(FState.BatchIndex));
+        ++FState.BatchIndex;
     }
 }
 
@@ -182,27 +187,28 @@ void TForm1::PassOverUnreadableEntry(const std::string& Entry) {
 }
 
 bool TForm1::OpenNextBatchEntry() {
-    ++BatchIndex;
-    if (BatchIndex < BatchList->Count() && !CheckBox4->Checked()) {
-        RotationTenths = 0;
+    ++FState.BatchIndex;
+    if (FState.BatchIndex < FState.BatchList->Count() && !CheckBox4->Checked()) {
+        FState.RotationTenths = 0;
         Edit4->SetText("0");
     }
     if (!OpenBatchEntry(!CheckBox4->Checked())) return false;
-    if (Form2->CheckBox4->Checked()) {
-        Busy = false;
+    if (Form2->RecogniseOnLoad()) {
+        // The flag of the press or the skip that opened the photo is let go: the recognition takes it itself
+        // and refuses to run while it is set.
+        FState.Busy = false;
         DetectFaceWithRetry(this);
     }
     return true;
 }
 
 void TForm1::BitBtn10Click(TObject* Sender) {
-    if (Busy) return;
-    Busy = true;
-    if (BatchMode && !OpenNextBatchEntry()) {
+    if (FState.Busy) return;
+    BusyScope busy(FState.Busy);
+    if (FState.BatchMode && !OpenNextBatchEntry()) {
         BitBtn3->SetEnabled(false);
         BitBtn10->Hide();
     }
-    Busy = false;
 }
 
-void TForm1::BitBtn11Click(TObject* Sender) { AbortRequested = true; }
+void TForm1::BitBtn11Click(TObject* Sender) { FState.AbortRequested = true; }

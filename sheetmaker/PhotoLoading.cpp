@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "JpegOutput.h"
+#include "ResultCodes.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -27,40 +28,40 @@ void CopyBitmap(TBitmap* Target, const TBitmap* Source) {
 
 int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     // The same path again: the view is being rebuilt (zoom, resize) or the photo comes back after a crop.
-    if (Path == PhotoPath) {
-        CopyBitmap(PhotoBitmap, PristineBitmap);
-        return 0;
+    if (Path == FState.PhotoPath) {
+        CopyBitmap(FState.PhotoBitmap.get(), FState.PristineBitmap.get());
+        return result::Ok;
     }
-    if (Path.empty()) return 1;
-    if (!FileExists(Path)) return -1;
+    if (Path.empty()) return result::NoPhotoPath;
+    if (!FileExists(Path)) return result::PhotoMissing;
 
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoBitmap->SetSize(1, 1);
-    PhotoPath.clear();
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetSize(1, 1);
+    FState.PhotoPath.clear();
     Prepared.ViewReady = false;
     Prepared.TempJpeg.clear();
     // A photo prepared ahead (batch) comes decoded and reduced; every step the operator sees stays.
     PhotoPrefetch::Result* ready = Prefetch.Take(Path, PrefetchSettings());
     int w, h;
     if (ready) {
-        PhotoBitmap->SwapPixels(ready->Photo);
+        FState.PhotoBitmap->SwapPixels(ready->Photo);
         w = ready->DecodedWidth;
         h = ready->DecodedHeight;
     } else {
         try {
-            LoadJpegFile(Path, PhotoBitmap);
+            LoadJpegFile(Path, FState.PhotoBitmap.get());
         } catch (const std::exception&) {
-            PhotoBitmap->SetSize(1, 1);
-            return -2;
+            FState.PhotoBitmap->SetSize(1, 1);
+            return result::PhotoUndecodable;
         }
-        w = PhotoBitmap->Width();
-        h = PhotoBitmap->Height();
+        w = FState.PhotoBitmap->Width();
+        h = FState.PhotoBitmap->Height();
     }
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoPath = Path;
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoPath = Path;
     Application->ProcessMessages();
 
-    if (Form2->CheckBox16->Checked() && view::NeedsLoadReduction(w, h)) {
+    if (Form2->ReduceLargePhotos() && view::NeedsLoadReduction(w, h)) {
         int rw, rh;
         view::LoadReducedSize(w, h, rw, rh);
         StatusBar1->Panels()->Items(2)->SetText("画像を縮小しています...");
@@ -68,11 +69,12 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         if (ready) {
             // Reduced ahead; the reduction's pump stays.
             Application->ProcessMessages();
-        } else if (HighQualityShrink(PhotoBitmap, PhotoBitmap, rw, rh) != 0) {
-            WorkBitmap->SetPixelFormat(pf24bit);
-            WorkBitmap->SetSize(rw, rh);
-            WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), PhotoBitmap);
-            CopyBitmap(PhotoBitmap, WorkBitmap);
+        } else if (HighQualityShrink(FState.PhotoBitmap.get(), FState.PhotoBitmap.get(), rw, rh) !=
+                   result::Ok) {
+            FState.WorkBitmap->SetPixelFormat(pf24bit);
+            FState.WorkBitmap->SetSize(rw, rh);
+            FState.WorkBitmap->Canvas()->StretchDraw(Rect(0, 0, rw, rh), FState.PhotoBitmap.get());
+            CopyBitmap(FState.PhotoBitmap.get(), FState.WorkBitmap.get());
         }
         w = rw;
         h = rh;
@@ -83,22 +85,22 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
             Format(
                 "画像解像度が低いので作成画像が荒れる可能性があります。\n\n横ピクセル数:%d 縦ピクセル数: %d",
                 w, h),
-            MessageTitle, MB_OK | MB_ICONINFORMATION);
+            FState.MessageTitle, MB_OK | MB_ICONINFORMATION);
 
-    CopyBitmap(PristineBitmap, PhotoBitmap);
+    CopyBitmap(FState.PristineBitmap.get(), FState.PhotoBitmap.get());
 
     const int side = w > h ? w : h;
     int ox, oy;
     view::SquareOffset(w, h, ox, oy);
-    SquarePhotoBitmap->SetPixelFormat(pf24bit);
-    SquarePhotoBitmap->SetSize(side, side);
-    SquarePhotoBitmap->SetTransparent(false);
-    SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
-    SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
+    FState.SquarePhotoBitmap->SetPixelFormat(pf24bit);
+    FState.SquarePhotoBitmap->SetSize(side, side);
+    FState.SquarePhotoBitmap->SetTransparent(false);
+    FState.SquarePhotoBitmap->Canvas()->Brush()->SetStyle(bsSolid);
+    FState.SquarePhotoBitmap->Canvas()->Brush()->SetColor(clBlack);
     // Black where the photo does not cover it: above and below a wide photo, beside a tall one (all of it
     // when the photo is drawn transparent).
-    TCanvas* square = SquarePhotoBitmap->Canvas();
-    if (PhotoBitmap->Transparent()) {
+    TCanvas* square = FState.SquarePhotoBitmap->Canvas();
+    if (FState.PhotoBitmap->Transparent()) {
         square->FillRect(Rect(0, 0, side, side));
     } else if (ox == 0) {
         square->FillRect(Rect(0, 0, side, oy));
@@ -107,67 +109,67 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         square->FillRect(Rect(0, 0, ox, side));
         square->FillRect(Rect(ox + w, 0, side, side));
     }
-    square->Draw(ox, oy, PhotoBitmap);
+    square->Draw(ox, oy, FState.PhotoBitmap.get());
 
     if (ready) {
         Prepared.ViewReady = ready->ViewReady;
         Prepared.View.SwapPixels(ready->View);
         Prepared.ViewSide = ready->Made.ViewSide;
-        Prepared.PhotoStamp = PhotoBitmap->ChangeStamp();
+        Prepared.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
         Prepared.TempJpeg.swap(ready->TempJpeg);
         Prepared.Quality = ready->Made.Quality;
-        Prepared.SquareStamp = SquarePhotoBitmap->ChangeStamp();
+        Prepared.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
         // What the window gave back for the prepared pixels goes now.
         Prefetch.Cancel();
     }
-    return 0;
+    return result::Ok;
 }
 
 PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     PhotoPrefetch::Settings s;
-    s.ReduceOnLoad = Form2->CheckBox16->Checked();
+    s.ReduceOnLoad = Form2->ReduceLargePhotos();
     s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
-                                   ComboBox1->ItemIndex() > 0, ZoomPercent);
-    s.Quality = Form2->TrackBar4->Position();
+                                   ComboBox1->ItemIndex() > 0, FState.ZoomPercent);
+    s.Quality = Form2->JpegQuality();
     return s;
 }
 
 bool TForm1::NextBatchPhoto(std::string& Path) {
-    if (!BatchMode || BatchIndex + 1 >= BatchList->Count()) return false;
-    Path = BatchList->Strings(BatchIndex + 1);
+    if (!FState.BatchMode || FState.BatchIndex + 1 >= FState.BatchList->Count()) return false;
+    Path = FState.BatchList->Strings(FState.BatchIndex + 1);
     return true;
 }
 
 int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {
     if (Path.size() <= 2) {
-        Application->MessageBox("保存先フォルダが指定されていません。", MessageTitle, MB_OK);
-        return -1;
+        Application->MessageBox("保存先フォルダが指定されていません。", FState.MessageTitle, MB_OK);
+        return result::OutputPathTooShort;
     }
     const int entered = EnterOutputFolder(jpegout::FolderOf(Path));
-    if (entered != 0) return entered;
+    if (entered != result::Ok) return entered;
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
-        SaveJpegFile(*Bitmap, Form2->TrackBar4->Position(), Path);
+        SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
-        Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
-        return -4;
+        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+        return result::NotWritten;
     }
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::EnterOutputFolder(const std::string& Folder) {
-    if (SetCurrentDir(Folder)) return 0;
+    if (SetCurrentDir(Folder)) return result::Ok;
     if (!ForceDirectories(Folder)) {
-        Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()), MessageTitle,
-                                MB_OK);
-        return -2;
+        Application->MessageBox(Format("保存先フォルダを作成出来ません。\n%s", Folder.c_str()),
+                                FState.MessageTitle, MB_OK);
+        return result::FolderNotCreated;
     }
     if (!SetCurrentDir(Folder)) {
-        Application->MessageBox("保存先フォルダを作成出来ません。", MessageTitle, MB_OK);
-        return -3;
+        Application->MessageBox("保存先フォルダを作成出来ません。", FState.MessageTitle, MB_OK);
+        return result::FolderNotEntered;
     }
-    return 0;
+    return result::Ok;
 }
 
 bool TForm1::WriteJfifDensity(const std::string& Path, int Dpi) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "Unit1.h"
@@ -47,71 +49,72 @@ bool NewPicture(TImage* Image, int Width, int Height, TColor Fill) {
 }  // namespace
 
 int TForm1::OpenPhoto(const std::string& Path, bool Recentre) {
-    if (LoadPhotoFile(this, Path) != 0) return -1;
+    if (LoadPhotoFile(this, Path) != result::Ok) return result::PhotoNotLoaded;
 
     ScrollBox1->HorzScrollBar()->SetPosition(0);
     ScrollBox1->VertScrollBar()->SetPosition(0);
     ScrollBox1->Repaint();
     Application->ProcessMessages();
 
-    DrawPhotoToView(PhotoBitmap);
-    if (RotationTenths != 0) RotatePhoto(RotationTenths);
+    DrawPhotoToView(FState.PhotoBitmap.get());
+    if (FState.RotationTenths != 0) RotatePhoto(FState.RotationTenths);
     StatusBar1->Panels()->Items(1)->SetText(Path);
     SetupCropFrame(Recentre);
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::DrawPhotoToView(TBitmap* Source) {
     const bool zoomed = ComboBox1->ItemIndex() > 0;
     const int d =
-        view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(), zoomed, ZoomPercent);
+        view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(), zoomed, FState.ZoomPercent);
     Image1->SetWidth(d);
     Image1->SetHeight(d);
-    ViewSide = d;
+    FState.ViewSide = d;
 
     // Image2, the head-size line overlay, starts empty with every photo.
     if (!NewPicture(Image1, d, d, clBlack) || !NewPicture(Image2, d, d, clBlack)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
-        return -1;
+        return result::NoViewMemory;
     }
 
     const int sw = Source->Width();
     const int sh = Source->Height();
     int fw, fh;
     view::FittedSize(sw, sh, d, fw, fh);
-    PhotoLongSide = std::max(sw, sh);
+    FState.PhotoLongSide = std::max(sw, sh);
 
     Source->SetTransparent(false);
-    if (Source == PhotoBitmap && Prepared.ViewReady && Prepared.PhotoStamp == PhotoBitmap->ChangeStamp() &&
-        Prepared.ViewSide == d && Prepared.View.Width() == fw && Prepared.View.Height() == fh) {
+    if (Source == FState.PhotoBitmap.get() && Prepared.ViewReady &&
+        Prepared.PhotoStamp == FState.PhotoBitmap->ChangeStamp() && Prepared.ViewSide == d &&
+        Prepared.View.Width() == fw && Prepared.View.Height() == fh) {
         // Reduced ahead with the photo; the reduction's pump stays.
-        ViewBitmap->SwapPixels(Prepared.View);
+        FState.ViewBitmap->SwapPixels(Prepared.View);
         Prepared.ViewReady = false;
-        ViewBitmap->SetPixelFormat(pf24bit);
-        ViewBitmap->SetTransparent(false);
+        FState.ViewBitmap->SetPixelFormat(pf24bit);
+        FState.ViewBitmap->SetTransparent(false);
         Application->ProcessMessages();
     } else {
         // The copy of the source that is reduced in place: a reduction the source passes reads it
         // straight instead.
-        if (ShrinkRefusal(sw, sh, fw, fh) != 0) ViewBitmap->Assign(Source);
-        ViewBitmap->SetPixelFormat(pf24bit);
-        ViewBitmap->SetTransparent(false);
+        if (ShrinkRefusal(sw, sh, fw, fh) != 0) FState.ViewBitmap->Assign(Source);
+        FState.ViewBitmap->SetPixelFormat(pf24bit);
+        FState.ViewBitmap->SetTransparent(false);
         // The reduction refuses pictures smaller than the view, among others; they are stretched instead.
         const int code = ShrinkRefusal(sw, sh, fw, fh) == 0
-                             ? HighQualityShrink(Source, ViewBitmap, fw, fh)
-                             : HighQualityShrink(ViewBitmap, ViewBitmap, fw, fh);
-        if (code != 0) {
-            ViewBitmap->SetSize(fw, fh);
-            ViewBitmap->SetPixelFormat(pf24bit);
-            ViewBitmap->Canvas()->StretchDraw(TRect(0, 0, fw, fh), Source);
+                             ? HighQualityShrink(Source, FState.ViewBitmap.get(), fw, fh)
+                             : HighQualityShrink(FState.ViewBitmap.get(), FState.ViewBitmap.get(), fw, fh);
+        if (code != result::Ok) {
+            FState.ViewBitmap->SetSize(fw, fh);
+            FState.ViewBitmap->SetPixelFormat(pf24bit);
+            FState.ViewBitmap->Canvas()->StretchDraw(TRect(0, 0, fw, fh), Source);
         }
     }
-    Image1->Canvas()->Draw((d - fw) / 2, (d - fh) / 2, ViewBitmap);
+    Image1->Canvas()->Draw((d - fw) / 2, (d - fh) / 2, FState.ViewBitmap.get());
 
     Image2->SetWidth(Image1->Width());
     Image2->SetHeight(Image1->Height());
     ShowMemoryStatus();
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::SetupCropFrame(bool Recentre) {
@@ -125,8 +128,8 @@ bool TForm1::PlaceCropOverlay(bool Recentre) {
     BitBtn3->SetEnabled(true);
 
     if (Recentre) {
-        Image3->SetWidth(view::ToView(MaxSlotWidth, ViewSide, PhotoLongSide));
-        Image3->SetHeight(view::ToView(MaxSlotHeight, ViewSide, PhotoLongSide));
+        Image3->SetWidth(view::ToView(FState.Limits.MaxSlotWidth, FState.ViewSide, FState.PhotoLongSide));
+        Image3->SetHeight(view::ToView(FState.Limits.MaxSlotHeight, FState.ViewSide, FState.PhotoLongSide));
         Image3->SetTop((Image1->Height() - Image3->Height()) / 2);
         Image3->SetLeft((Image1->Width() - Image3->Width()) / 2);
     }
@@ -139,11 +142,7 @@ bool TForm1::PlaceCropOverlay(bool Recentre) {
     Application->ProcessMessages();
 
     Image3->SetTransparent(true);
-    OverlayRect[0] = 0;
-    OverlayRect[1] = 0;
-    OverlayRect[2] = Image3->Width();
-    OverlayRect[3] = Image3->Height();
-    PaintOverlay(Image3, TRect(OverlayRect[0], OverlayRect[1], OverlayRect[2], OverlayRect[3]));
+    PaintOverlay(Image3, SetOverlayRect(0, 0, Image3->Width(), Image3->Height()));
     Image3->Show();
 
     ArmCropFrame();
@@ -152,22 +151,31 @@ bool TForm1::PlaceCropOverlay(bool Recentre) {
     return true;
 }
 
+TRect TForm1::SetOverlayRect(int Left, int Top, int Right, int Bottom) {
+    FState.OverlayRect[0] = Left;
+    FState.OverlayRect[1] = Top;
+    FState.OverlayRect[2] = Right;
+    FState.OverlayRect[3] = Bottom;
+    return TRect(Left, Top, Right, Bottom);
+}
+
 // The frame keeps the slot's proportions, grows to five times the largest slot and stays on the view.
 void TForm1::ArmCropFrame() {
-    ResizeFrame->SetXYSize(this, view::ToView(FrameMaxWidth, ViewSide, PhotoLongSide),
-                           view::ToView(FrameMaxHeight, ViewSide, PhotoLongSide),
-                           view::ToView(MaxSlotWidth, ViewSide, PhotoLongSide),
-                           view::ToView(MaxSlotHeight, ViewSide, PhotoLongSide), Image1->Width(),
-                           Image1->Height(), true);
+    ResizeFrame->SetXYSize(this,
+                           view::ToView(FState.Limits.FrameMaxWidth, FState.ViewSide, FState.PhotoLongSide),
+                           view::ToView(FState.Limits.FrameMaxHeight, FState.ViewSide, FState.PhotoLongSide),
+                           view::ToView(FState.Limits.MaxSlotWidth, FState.ViewSide, FState.PhotoLongSide),
+                           view::ToView(FState.Limits.MaxSlotHeight, FState.ViewSide, FState.PhotoLongSide),
+                           Image1->Width(), Image1->Height(), true);
 }
 
 void TForm1::ComboBox1Change(TObject* Sender) {
-    if (Busy) return;
-    Busy = true;
+    if (FState.Busy) return;
+    BusyScope busy(FState.Busy);
 
-    PrevZoomPercent = ZoomPercent;
+    FState.PrevZoomPercent = FState.ZoomPercent;
     const int index = ComboBox1->ItemIndex();
-    ZoomPercent = view::ZoomPercentOf(
+    FState.ZoomPercent = view::ZoomPercentOf(
         index >= 0 && index < ComboBox1->Items().Count() ? ComboBox1->Items()[index].c_str() : nullptr);
 
     // The frame's place in content pixels, so that it survives the view being scrolled back to 0.
@@ -181,16 +189,16 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     Image1->SetShowHint(false);
     Application->ProcessMessages();
 
-    OpenPhoto(PhotoPath, false);
+    OpenPhoto(FState.PhotoPath, false);
     ScrollBox1->Invalidate();
     Application->ProcessMessages();
 
     left -= ScrollBox1->HorzScrollBar()->Position();
     top -= ScrollBox1->VertScrollBar()->Position();
-    Image3->SetWidth(view::Rezoom(width, ZoomPercent, PrevZoomPercent));
-    Image3->SetHeight(view::Rezoom(height, ZoomPercent, PrevZoomPercent));
-    Image3->SetTop(view::Rezoom(top, ZoomPercent, PrevZoomPercent));
-    Image3->SetLeft(view::Rezoom(left, ZoomPercent, PrevZoomPercent));
+    Image3->SetWidth(view::Rezoom(width, FState.ZoomPercent, FState.PrevZoomPercent));
+    Image3->SetHeight(view::Rezoom(height, FState.ZoomPercent, FState.PrevZoomPercent));
+    Image3->SetTop(view::Rezoom(top, FState.ZoomPercent, FState.PrevZoomPercent));
+    Image3->SetLeft(view::Rezoom(left, FState.ZoomPercent, FState.PrevZoomPercent));
     Image3->Hide();
     Image3->Invalidate();
     Application->ProcessMessages();
@@ -200,13 +208,9 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     if (!NewPicture(Image3, w, h, clBlue)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         SetWorkButtonsEnabled(true);
-        Busy = false;
         return;
     }
-    OverlayRect[0] = 0;
-    OverlayRect[1] = 0;
-    OverlayRect[2] = w;
-    OverlayRect[3] = h;
+    SetOverlayRect(0, 0, w, h);
     Image3->SetTransparent(true);
     // One row shorter than the other overlays: the bottom line lies on the second-last row.
     PaintOverlay(Image3, TRect(0, 0, w, h - 1));
@@ -214,30 +218,25 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     ArmCropFrame();
     Image3->Show();
     ResizeFrame->SetControl(Image3);
-    Busy = false;
 }
 
 void TForm1::ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    MouseDragging = true;
+    FState.MouseDragging = true;
 }
 
 void TForm1::ResizeFrameMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    MouseDragging = false;
+    FState.MouseDragging = false;
 }
 
 // Runs before the control's own step, so the overlay has the frame's size before that step.
 void TForm1::ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    if (!MouseDragging) return;
+    if (!FState.MouseDragging) return;
     const int w = Image3->Width();
     const int h = Image3->Height();
     TBitmap* picture = Image3->Picture()->Bitmap();
     picture->SetSize(w, h);
     picture->SetPixelFormat(pf24bit);
-    OverlayRect[0] = 0;
-    OverlayRect[1] = 0;
-    OverlayRect[2] = w;
-    OverlayRect[3] = h;
-    PaintOverlay(Image3, TRect(0, 0, w, h));
+    PaintOverlay(Image3, SetOverlayRect(0, 0, w, h));
 }
 
 void TForm1::Image3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -6,6 +6,7 @@
 #include "AreaShrink.h"
 #include "Forms.h"
 #include "PixelPacking.h"
+#include "ResultCodes.h"
 #include "Rotate.h"
 #include "Sharpen.h"
 #include "Unit1.h"
@@ -36,16 +37,18 @@ int ShrinkThreads() {
 
 }  // namespace
 
-void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) { ClearAndPackPixels(ConstViewOf(Bitmap), PixelBuffer); }
+void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
+    ClearAndPackPixels(ConstViewOf(Bitmap), FState.PixelBuffer);
+}
 
 int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
     const int code = ShrinkRefusal(sw, sh, Width, Height);
     if (code == ShrinkSameSize) {
         Target->Canvas()->Draw(0, 0, Source);
-        return 0;
+        return result::Ok;
     }
-    if (code != 0) return code;
+    if (code != result::Ok) return code;
     const unsigned long long use = ++ShrinkUses;
     Source->SetPixelFormat(pf24bit);
     const bool inPlace = Target == Source;
@@ -69,7 +72,7 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     if (!inPlace) {
         AreaShrink(source, ViewOf(Target), ShrinkThreads());
         PumpMessages();
-        return undisturbed() ? 0 : ShrinkInterrupted;
+        return undisturbed() ? result::Ok : ShrinkInterrupted;
     }
     TBitmap reduced;
     reduced.SetPixelFormat(pf24bit);
@@ -78,13 +81,13 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     Target->SwapPixels(reduced);
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::SharpenBitmap(TBitmap* Bitmap) {
     BitmapToPixelBuffer(Bitmap);
     SharpenPixels(ViewOf(Bitmap));
-    return 0;
+    return result::Ok;
 }
 
 int TForm1::RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths) {

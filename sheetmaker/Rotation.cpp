@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "BusyScope.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ResultCodes.h"
 #include "RotationMath.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
@@ -28,19 +30,6 @@ class CursorRestore {
     TCursor saved_;
 };
 
-// Holds the busy flag for one command; an error that interrupts the turn must not leave the window
-// refusing every later command and resize.
-class BusyHold {
-  public:
-    explicit BusyHold(bool& Flag) : flag_(Flag) { flag_ = true; }
-    ~BusyHold() { flag_ = false; }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 void FillBitmap(TBitmap* Bitmap, TColor Colour) {
     TCanvas* canvas = Bitmap->Canvas();
     canvas->Brush()->SetStyle(bsSolid);
@@ -48,17 +37,16 @@ void FillBitmap(TBitmap* Bitmap, TColor Colour) {
     canvas->FillRect(Rect(0, 0, Bitmap->Width(), Bitmap->Height()));
 }
 
-// Sets the rotation to NewTenths and shows the photo turned by it.
-void RunCommand(TForm1& Form, int NewTenths) {
-    if (Form.Busy) return;
-    BusyHold hold(Form.Busy);
-    Form.RotationTenths = NewTenths;
-    Form.RotatePhoto(Form.RotationTenths);
-    Form.Edit4->SetText(rotation::DisplayText(Form.RotationTenths));
-    Form.ShowMemoryStatus();
-}
-
 }  // namespace
+
+void TForm1::RunRotationCommand(int NewTenths) {
+    if (FState.Busy) return;
+    BusyScope busy(FState.Busy);
+    FState.RotationTenths = NewTenths;
+    RotatePhoto(FState.RotationTenths);
+    Edit4->SetText(rotation::DisplayText(FState.RotationTenths));
+    ShowMemoryStatus();
+}
 
 void TForm1::RotatePhoto(int AngleTenths) {
     const TCursor saved = Screen->Cursor();
@@ -67,38 +55,39 @@ void TForm1::RotatePhoto(int AngleTenths) {
     Application->ProcessMessages();
     Screen->SetCursor(crHourGlass);
 
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    WorkBitmap->SetPixelFormat(pf24bit);
-    RotatedBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.WorkBitmap->SetPixelFormat(pf24bit);
+    FState.RotatedBitmap->SetPixelFormat(pf24bit);
     const int angle = rotation::Normalised(AngleTenths);
 
     {
         CursorRestore restore(saved);
-        const int side = std::max(PristineBitmap->Width(), PristineBitmap->Height());
-        RotatedBitmap->SetSize(side, side);
-        RotatedBitmap->SetTransparent(false);
-        FillBitmap(RotatedBitmap, clWhite);
-        if (RotateBitmapSmooth(PristineBitmap, RotatedBitmap, angle) != 0) {
+        const int side = std::max(FState.PristineBitmap->Width(), FState.PristineBitmap->Height());
+        FState.RotatedBitmap->SetSize(side, side);
+        FState.RotatedBitmap->SetTransparent(false);
+        FillBitmap(FState.RotatedBitmap.get(), clWhite);
+        if (RotateBitmapSmooth(FState.PristineBitmap.get(), FState.RotatedBitmap.get(), angle) !=
+            result::Ok) {
             // A square beyond the pixel buffer cannot be turned. Rather than a blank square as view and
             // crop source, the photo stays unturned on its black square, as it was loaded.
             int x, y;
-            view::SquareOffset(PristineBitmap->Width(), PristineBitmap->Height(), x, y);
-            FillBitmap(RotatedBitmap, clBlack);
-            RotatedBitmap->Canvas()->Draw(x, y, PristineBitmap);
+            view::SquareOffset(FState.PristineBitmap->Width(), FState.PristineBitmap->Height(), x, y);
+            FillBitmap(FState.RotatedBitmap.get(), clBlack);
+            FState.RotatedBitmap->Canvas()->Draw(x, y, FState.PristineBitmap.get());
         }
 
         // The crop source takes the turn before any sharpening.
-        SquarePhotoBitmap->SetSize(side, side);
-        SquarePhotoBitmap->SetPixelFormat(pf24bit);
-        SquarePhotoBitmap->SetTransparent(false);
-        SquarePhotoBitmap->Canvas()->Draw(0, 0, RotatedBitmap);
+        FState.SquarePhotoBitmap->SetSize(side, side);
+        FState.SquarePhotoBitmap->SetPixelFormat(pf24bit);
+        FState.SquarePhotoBitmap->SetTransparent(false);
+        FState.SquarePhotoBitmap->Canvas()->Draw(0, 0, FState.RotatedBitmap.get());
 
         TCanvas* view = Image1->Canvas();
         view->Brush()->SetStyle(bsSolid);
         view->Brush()->SetColor(clGray);
         view->FillRect(Rect(0, 0, Image1->Width(), Image1->Height()));
-        if (CheckBox1->Checked()) SharpenBitmap(RotatedBitmap);
-        DrawPhotoToView(RotatedBitmap);
+        if (CheckBox1->Checked()) SharpenBitmap(FState.RotatedBitmap.get());
+        DrawPhotoToView(FState.RotatedBitmap.get());
     }
 
     StatusBar1->Panels()->Items(2)->SetText(rotation::StatusText(angle));
@@ -109,12 +98,20 @@ void TForm1::RotatePhoto(int AngleTenths) {
     ResizeFrame->SetControl(Image3);
 }
 
-void TForm1::BitBtn4Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, -900)); }
+void TForm1::BitBtn4Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, -900));
+}
 
-void TForm1::BitBtn5Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, 900)); }
+void TForm1::BitBtn5Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, 900));
+}
 
-void TForm1::BitBtn6Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, -1)); }
+void TForm1::BitBtn6Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, -1));
+}
 
-void TForm1::BitBtn7Click(TObject* /*Sender*/) { RunCommand(*this, rotation::Stepped(RotationTenths, 1)); }
+void TForm1::BitBtn7Click(TObject* /*Sender*/) {
+    RunRotationCommand(rotation::Stepped(FState.RotationTenths, 1));
+}
 
-void TForm1::BitBtn8Click(TObject* /*Sender*/) { RunCommand(*this, 0); }
+void TForm1::BitBtn8Click(TObject* /*Sender*/) { RunRotationCommand(0); }

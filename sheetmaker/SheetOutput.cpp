@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "ReadingLimits.h"
+#include "ResultCodes.h"
 #include "SheetGeometry.h"
 #include "SheetNames.h"
 #include "StdCtrls.h"
@@ -22,9 +23,9 @@ const char* const kSaved = "保存しました。";
 
 // True, after saying so, when Path leads to the photo itself: an output never replaces its photo. The
 // files are compared, not the spellings: a relative or linked save folder can name the photo's own.
-bool IsThePhotoItself(const std::string& Path, const std::string& PhotoPath, const char* Output,
+bool IsThePhotoItself(const std::string& Path, const std::string& Photo, const char* Output,
                       const std::string& Title) {
-    if (!SameFile(Path, PhotoPath)) return false;
+    if (!SameFile(Path, Photo)) return false;
     Application->MessageBox(
         Format("%sの保存先が元の写真と同じファイルです。\n別の保存先フォルダを指定して下さい。\n%s", Output,
                Path.c_str()),
@@ -37,9 +38,9 @@ constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_NOPREFIX;
 
 int TForm1::DrawCaption(int X, int Y, const std::string& Text, int FontHeight) {
     const std::string text = sheet::ClipCaption(Text);
-    TCanvas* c = SheetBitmap->Canvas();
+    TCanvas* c = FState.SheetBitmap->Canvas();
     c->Font()->SetHeight(FontHeight);
-    c->Font()->SetName(PaperInfo[0].font);
+    c->Font()->SetName(FState.PaperInfo[0].font);
     c->Font()->SetColor(clWindowText);
     c->Font()->SetStyle(0);
 
@@ -54,32 +55,32 @@ int TForm1::DrawCaption(int X, int Y, const std::string& Text, int FontHeight) {
     cell.Top = Y - FontHeight / 2;
     cell.Bottom = cell.Top + FontHeight;
     if (!text.empty()) DrawTextA(c->Handle(), text.c_str(), -1, &cell, kCaptionFormat | DT_LEFT | DT_TOP);
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::LoadNameList(TStringList* Lines) {
-    if (PaperInfo[0].text != sheet::kCaptionFileNameList) return;
-    const std::string path = ExtractFilePath(PhotoPath) + sheet::kNameListFile;
+    if (FState.PaperInfo[0].text != sheet::kCaptionFileNameList) return;
+    const std::string path = ExtractFilePath(FState.PhotoPath) + sheet::kNameListFile;
     if (!FileExists(path)) return;
     try {
         Lines->LoadFromFile(path, reading::kMaxNameListBytes);
     } catch (const std::exception& e) {
         Lines->Clear();
         // An unreadable list passes silently; one refused for its size or kind is named, once a press.
-        if (reading::IsRefusal(e) && NameListRefused != path) {
-            NameListRefused = path;
+        if (reading::IsRefusal(e) && FState.NameListRefused != path) {
+            FState.NameListRefused = path;
             Application->MessageBox(Format("名前リスト「%s」が読込めませんでした。\n%s", path.c_str(),
                                            reading::FileProblem(e).c_str()),
-                                    MessageTitle, MB_OK);
+                                    FState.MessageTitle, MB_OK);
         }
     }
 }
 
 void TForm1::DrawSlotCaption(int I, const TStringList* NameList) {
-    const PAPAER_INFO& paper = PaperInfo[0];
+    const PAPAER_INFO& paper = FState.PaperInfo[0];
     int x, y;
-    sheet::CaptionPoint(LayoutInfo[I], paper.fontsize, x, y);
-    const std::string fileName = ExtractFileName(PhotoPath);
+    sheet::CaptionPoint(FState.LayoutInfo[I], paper.fontsize, x, y);
+    const std::string fileName = ExtractFileName(FState.PhotoPath);
     std::string caption;
     if (paper.text == sheet::kCaptionFileNameList) {
         caption = sheet::NameListCaption(*NameList, fileName);
@@ -94,55 +95,56 @@ void TForm1::DrawSlotCaption(int I, const TStringList* NameList) {
 int TForm1::WriteTrimmedCopy() {
     Application->ProcessMessages();
     // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
-    const std::string path =
-        ExpandFileName(sheet::TrimmedCopyPath(Edit3->Text(), PhotoFolder, ExtractFileName(PhotoPath)));
+    const std::string path = ExpandFileName(
+        sheet::TrimmedCopyPath(Edit3->Text(), FState.PhotoFolder, ExtractFileName(FState.PhotoPath)));
     // A photo that lies in a trimmed-copy folder itself is not replaced by its own copy.
-    if (IsThePhotoItself(path, PhotoPath, "トリミング画像", MessageTitle)) return -4;
+    if (IsThePhotoItself(path, FState.PhotoPath, "トリミング画像", FState.MessageTitle))
+        return result::NotWritten;
     const std::string folder = ExtractFileDir(path);
     bool written = false;
     if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
         try {
             // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-            SaveJpegFile(*WorkBitmap, Form2->TrackBar4->Position(), path);
+            SaveJpegFile(*FState.WorkBitmap, Form2->JpegQuality(), path);
             written = true;
         } catch (const std::exception&) {  // out of memory too
         }
     }
     if (!written) {
         Application->MessageBox(Format("トリミング画像の保存に失敗しました。\n%s", path.c_str()),
-                                MessageTitle, MB_OK);
-        return -4;
+                                FState.MessageTitle, MB_OK);
+        return result::NotWritten;
     }
-    WriteJfifDensity(path, PaperInfo[0].dpi);
-    return 0;
+    WriteJfifDensity(path, FState.PaperInfo[0].dpi);
+    return result::Ok;
 }
 
 int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
     Path = ExpandFileName(Path);
-    if (IsThePhotoItself(Path, PhotoPath, "シート", MessageTitle)) return -4;
-    const int saved = SaveBitmapAsJpeg(Sender, Path, SheetBitmap);
-    if (saved != 0) return saved;
-    WriteJfifDensity(Path, PaperInfo[0].dpi);
-    return 0;
+    if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return result::NotWritten;
+    const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
+    if (saved != result::Ok) return saved;
+    WriteJfifDensity(Path, FState.PaperInfo[0].dpi);
+    return result::Ok;
 }
 
 int TForm1::FinishSheet(TObject* Sender) {
-    const PAPAER_INFO& paper = PaperInfo[0];
+    const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
-    if (sheet::IsSheetFull(SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        const std::string folder = sheet::SheetFolder(Edit3->Text(), PhotoFolder);
+    if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+        const std::string folder = sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder);
         if (paper.photo_ct_per_person == paper.photo_ct) {
-            path = folder + ExtractFileName(PhotoPath);
+            path = folder + ExtractFileName(FState.PhotoPath);
         } else {
             path = sheet::FirstFreeIndexPath(folder);
             // Every number is taken: refuse rather than replace a sheet already written.
             if (path.empty()) {
-                Application->MessageBox("保存に失敗しました。", MessageTitle, MB_OK);
-                return -4;
+                Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+                return result::NotWritten;
             }
         }
-        if (SaveSheetFile(Sender, path) != 0) return -4;
+        if (SaveSheetFile(Sender, path) != result::Ok) return result::NotWritten;
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
@@ -150,16 +152,16 @@ int TForm1::FinishSheet(TObject* Sender) {
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
-        if (!BatchMode) Application->MessageBox(kSaved, MessageTitle, MB_OK);
+        if (!FState.BatchMode) Application->MessageBox(kSaved, FState.MessageTitle, MB_OK);
     }
-    return 0;
+    return result::Ok;
 }
 
 void TForm1::ShowSheetPreview() {
     if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
     int pw, ph;
-    sheet::PreviewSize(SheetBitmap->Width(), SheetBitmap->Height(), image->Height(), pw, ph);
+    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), image->Height(), pw, ph);
     // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
     if (pw <= 0 || ph <= 0) return;
 
@@ -169,17 +171,17 @@ void TForm1::ShowSheetPreview() {
     surface->SetSize(pw, ph);
 
     // Sized first: a sheet exactly as high as the preview is copied without resizing the target.
-    WorkBitmap->SetPixelFormat(pf24bit);
-    WorkBitmap->SetSize(pw, ph);
-    WorkBitmap->SetTransparent(false);
-    SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(SheetBitmap, WorkBitmap, pw, ph) == 0) {
-        image->Canvas()->Draw(0, 0, WorkBitmap);
+    FState.WorkBitmap->SetPixelFormat(pf24bit);
+    FState.WorkBitmap->SetSize(pw, ph);
+    FState.WorkBitmap->SetTransparent(false);
+    FState.SheetBitmap->SetTransparent(false);
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
+        image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }
-    PhotoBitmap->SetPixelFormat(pf24bit);
-    PhotoBitmap->SetSize(pw, ph);
-    PhotoBitmap->SetTransparent(false);
-    PhotoBitmap->Canvas()->StretchDraw(Rect(0, 0, pw, ph), SheetBitmap);
-    image->Canvas()->Draw(0, 0, PhotoBitmap);
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetSize(pw, ph);
+    FState.PhotoBitmap->SetTransparent(false);
+    FState.PhotoBitmap->Canvas()->StretchDraw(Rect(0, 0, pw, ph), FState.SheetBitmap.get());
+    image->Canvas()->Draw(0, 0, FState.PhotoBitmap.get());
 }

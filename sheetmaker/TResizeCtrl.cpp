@@ -1,18 +1,8 @@
 #include "TResizeCtrl.h"
 
+#include "BusyScope.h"
+
 namespace {
-
-// Sets a flag for the rest of a scope, cleared again even when an error escapes.
-class BusyScope {
-  public:
-    explicit BusyScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~BusyScope() { FFlag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    bool& FFlag;
-};
 
 int TagOf(TObject* Sender) {
     auto* component = dynamic_cast<TComponent*>(Sender);

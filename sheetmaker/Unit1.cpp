@@ -40,7 +40,7 @@ bool MakingBitmaps(const std::function<void()>& Body) {
     return false;
 }
 
-int TForm1::WorkBitmapSide = 10;
+int TForm1::FWorkBitmapSide = 10;
 
 namespace {
 
@@ -77,8 +77,6 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
 
 TForm1::~TForm1() {
     ReleaseWorkBitmaps();
-    delete BatchList;
-    BatchList = nullptr;
     // The owned controls, the crop frame among them, go with the component after this body.
     if (Form1 == this) Form1 = nullptr;
     ResizeFrame = nullptr;
@@ -214,42 +212,41 @@ void TForm1::BuildControls() {
 }
 
 bool TForm1::CreateWorkBitmaps() {
-    TBitmap** const slots[] = {&PhotoBitmap,       &SheetBitmap,    &WorkBitmap, &RotatedBitmap,
-                               &SquarePhotoBitmap, &PristineBitmap, &ViewBitmap, &BackgroundBitmap};
+    std::unique_ptr<TBitmap>* const slots[] = {
+        &FState.PhotoBitmap,       &FState.SheetBitmap,    &FState.WorkBitmap, &FState.RotatedBitmap,
+        &FState.SquarePhotoBitmap, &FState.PristineBitmap, &FState.ViewBitmap, &FState.BackgroundBitmap};
     try {
-        for (TBitmap** slot : slots) {
+        for (std::unique_ptr<TBitmap>* slot : slots) {
             auto bitmap = std::make_unique<TBitmap>();
-            bitmap->SetSize(WorkBitmapSide, WorkBitmapSide);
+            bitmap->SetSize(FWorkBitmapSide, FWorkBitmapSide);
             bitmap->SetPixelFormat(pf24bit);
-            *slot = bitmap.release();  // noted as created only once it exists
+            *slot = std::move(bitmap);  // noted as created only once it exists
         }
     } catch (const std::exception&) {
         ReleaseWorkBitmaps();
         return false;
     }
-    WorkBitmapsCreated = true;
+    FState.WorkBitmapsCreated = true;
     return true;
 }
 
 void TForm1::ReleaseWorkBitmaps() {
     // The last created first.
-    TBitmap** const slots[] = {&BackgroundBitmap, &ViewBitmap, &PristineBitmap, &SquarePhotoBitmap,
-                               &RotatedBitmap,    &WorkBitmap, &SheetBitmap,    &PhotoBitmap};
-    for (TBitmap** slot : slots) {
-        delete *slot;
-        *slot = nullptr;
-    }
-    WorkBitmapsCreated = false;
+    std::unique_ptr<TBitmap>* const slots[] = {
+        &FState.BackgroundBitmap, &FState.ViewBitmap, &FState.PristineBitmap, &FState.SquarePhotoBitmap,
+        &FState.RotatedBitmap,    &FState.WorkBitmap, &FState.SheetBitmap,    &FState.PhotoBitmap};
+    for (std::unique_ptr<TBitmap>* slot : slots) slot->reset();
+    FState.WorkBitmapsCreated = false;
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
     DragAcceptFiles(Handle(), TRUE);
-    StartingUp = true;
-    ZoomPercent = 100;
+    FState.StartingUp = true;
+    FState.ZoomPercent = 100;
     // Held at this size until the window has been shown.
     SetBounds(Left(), Top(), 1024, 755);
     SetCaption(kProductName);
-    MessageTitle = Caption();
+    FState.MessageTitle = Caption();
 
     if (!CreateWorkBitmaps()) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
@@ -259,19 +256,19 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         return;
     }
 
-    ZoomPercent = PrevZoomPercent = 100;
-    ViewSide = Image1->Height();
+    FState.ZoomPercent = FState.PrevZoomPercent = 100;
+    FState.ViewSide = Image1->Height();
     Image1->SetBounds(0, 0, Image1->Width(), Image1->Height());
     Image2->SetBounds(0, 0, Image2->Width(), Image2->Height());
-    MouseDragging = false;
-    Busy = false;
-    PhotoPath.clear();
+    FState.MouseDragging = false;
+    FState.Busy = false;
+    FState.PhotoPath.clear();
 
-    AppFolder = ExtractFilePath(ProgramFilePath());
-    PhotoFolder = AppFolder;
+    FState.AppFolder = ExtractFilePath(ProgramFilePath());
+    FState.PhotoFolder = FState.AppFolder;
 
-    ClearLayoutRecords(PaperInfo, kPaperRecordCount, LayoutInfo, kMaxSlots);
-    SetBuiltInLayout(PaperInfo[0], LayoutInfo, HaarTop, HaarBottom);
+    ClearLayoutRecords(FState.PaperInfo, kPaperRecordCount, FState.LayoutInfo, kMaxSlots);
+    SetBuiltInLayout(FState.PaperInfo[0], FState.LayoutInfo, FState.HaarTop, FState.HaarBottom);
 
     ComboBox2->Clear();
     TStringList files;
@@ -281,18 +278,18 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         ComboBox2->Items().Add(ChangeFileExt(ExtractFileName(files[i]), ""));
     ComboBox2->SetItemIndex(-1);
 
-    BatchList = new TStringList();
+    FState.BatchList = std::make_unique<TStringList>();
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) {
-    if (!WorkBitmapsCreated) return;  // start-up failed and the program is ending
+    if (!FState.WorkBitmapsCreated) return;  // start-up failed and the program is ending
     ResizeFrame->SetControl(nullptr);
     ComputeSlotLimits();
     SetWorkButtonsEnabled(false);
     BitBtn1->SetEnabled(true);
     BitBtn2->SetEnabled(true);
-    SetCurrentDirectoryA(ExcludeTrailingPathDelimiter(AppFolder).c_str());
-    StartingUp = false;
+    SetCurrentDirectoryA(ExcludeTrailingPathDelimiter(FState.AppFolder).c_str());
+    FState.StartingUp = false;
 }
 
 void TForm1::Dispatch(TMessage& Message) {
@@ -322,7 +319,7 @@ void TForm1::ResetWorkspace() {
     Edit1->Clear();
 
     ComboBox1->SetItemIndex(0);
-    ZoomPercent = PrevZoomPercent = 100;
+    FState.ZoomPercent = FState.PrevZoomPercent = 100;
 
     if (Form3 != nullptr) {
         TImage* preview = Form3->Image1;
@@ -333,8 +330,9 @@ void TForm1::ResetWorkspace() {
         canvas->FillRect(Rect(0, 0, preview->Width(), preview->Height()));
     }
 
-    for (TBitmap* bitmap : {PhotoBitmap, SheetBitmap, WorkBitmap, RotatedBitmap, SquarePhotoBitmap,
-                            PristineBitmap, ViewBitmap}) {
+    for (TBitmap* bitmap : {FState.PhotoBitmap.get(), FState.SheetBitmap.get(), FState.WorkBitmap.get(),
+                            FState.RotatedBitmap.get(), FState.SquarePhotoBitmap.get(),
+                            FState.PristineBitmap.get(), FState.ViewBitmap.get()}) {
         if (bitmap == nullptr) continue;
         bitmap->SetSize(10, 10);
         bitmap->SetPixelFormat(pf24bit);
@@ -344,17 +342,17 @@ void TForm1::ResetWorkspace() {
     Image1->SetVisible(false);
     Image3->SetVisible(false);
 
-    SlotCursor = 0;
-    RotationTenths = 0;
+    FState.SlotCursor = 0;
+    FState.RotationTenths = 0;
     Edit4->SetText("0");
-    TiltTenths = 0;
+    FState.TiltTenths = 0;
 
     SetWorkButtonsEnabled(false);
     BitBtn3->SetEnabled(false);
     BitBtn3->SetCaption("シート作成");
     ShowMemoryStatus();
 
-    BatchMode = false;
+    FState.BatchMode = false;
     BitBtn10->SetVisible(false);
     CheckBox3->SetVisible(false);
     CheckBox4->SetVisible(false);
@@ -362,10 +360,12 @@ void TForm1::ResetWorkspace() {
     CheckBox4->SetChecked(false);
     CheckBox5->SetEnabled(false);
 
-    AbortRequested = false;
-    PickingBackColor = false;
-    BatchIndex = 0;
-    Busy = false;
+    FState.AbortRequested = false;
+    FState.PickingBackColor = false;
+    FState.BatchIndex = 0;
+    // A known state, also under the photo dialog's hold on the flag: the photo it opens next is opened and
+    // recognised with the flag clear.
+    FState.Busy = false;
 }
 
 void TForm1::SetWorkButtonsEnabled(bool On) {
@@ -380,13 +380,12 @@ void TForm1::SetWorkButtonsEnabled(bool On) {
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {
     // Refused while a long operation runs: resetting under it would pull its bitmaps and state away.
     // A batch is stopped with "中断" instead.
-    if (Busy) return;
+    if (FState.Busy) return;
     ResizeFrame->SetControl(nullptr);
-    PhotoPath.clear();
+    FState.PhotoPath.clear();
     ResetWorkspace();
     BitBtn1->SetEnabled(true);
     BitBtn2->SetEnabled(true);
-    Busy = false;
 }
 
 void TForm1::BitBtn14Click(TObject* /*Sender*/) { Close(); }
@@ -394,7 +393,7 @@ void TForm1::BitBtn14Click(TObject* /*Sender*/) { Close(); }
 void TForm1::BitBtn16Click(TObject* /*Sender*/) { Form2->Show(); }
 
 void TForm1::CheckBox4Click(TObject* /*Sender*/) {
-    if (CheckBox4->Checked() && Form2 != nullptr) Form2->CheckBox4->SetChecked(false);
+    if (CheckBox4->Checked() && Form2 != nullptr) Form2->SetRecogniseOnLoad(false);
 }
 
 void TForm1::Image3Click(TObject* /*Sender*/) {}
@@ -404,11 +403,5 @@ void TForm1::ScrollBox1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int
 void TForm1::Edit3MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
 
 void TForm1::ComputeSlotLimits() {
-    const SlotLimits limits = ComputeSlotLimitsOf(LayoutInfo, PaperInfo[0].photo_ct);
-    MaxSlotWidth = limits.MaxSlotWidth;
-    MaxSlotHeight = limits.MaxSlotHeight;
-    FrameMaxWidth = limits.FrameMaxWidth;
-    FrameMaxHeight = limits.FrameMaxHeight;
-    FrameAspectWidth = limits.FrameAspectWidth;
-    FrameAspectHeight = limits.FrameAspectHeight;
+    FState.Limits = ComputeSlotLimitsOf(FState.LayoutInfo, FState.PaperInfo[0].photo_ct);
 }

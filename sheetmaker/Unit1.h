@@ -1,6 +1,6 @@
 #pragma once
 // The main window of Lumora. Its members are defined across the files named in the groups below, one
-// file per concern; every file works on the state declared here.
+// file per concern; every file works on the window's one state (MainWindowState), which only they change.
 
 #include <functional>
 #include <string>
@@ -9,8 +9,8 @@
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "LayoutRecords.h"
+#include "MainWindowState.h"
 #include "PhotoPrefetch.h"
-#include "PixelPlane.h"
 
 class TBitBtn;
 class TBitmap;
@@ -80,44 +80,8 @@ class TForm1 : public TForm {
     TOpenPictureDialog* OpenPictureDialog1 = nullptr;
     TOpenDialog* OpenDialog1 = nullptr;
 
-    // ---- State of the window, in this order; public so that tests can read it ----
-    std::string PhotoPath;
-    int SubfolderCount = 0, FileCount = 0, JpegCount = 0;
-    bool MouseDragging = false;
-    int LineStartX = 0, LineStartY = 0;
-    int RotationTenths = 0;
-    int TiltTenths = 0;
-    int ZoomPercent = 0, PrevZoomPercent = 0;
-    int ViewSide = 0;
-    int PhotoLongSide = 0;
-    bool Busy = false;
-    bool StartingUp = false;
-    TStringList* BatchList = nullptr;
-    bool BatchMode = false;
-    int BatchIndex = 0;
-    int SlotCursor = 0;
-    int MaxSlotHeight = 0, MaxSlotWidth = 0;
-    int FrameMaxHeight = 0, FrameMaxWidth = 0;
-    int FrameAspectHeight = 0, FrameAspectWidth = 0;
-    int HaarTop = 0, HaarBottom = 0;
-    TBitmap* PhotoBitmap = nullptr;
-    TBitmap* SheetBitmap = nullptr;
-    TBitmap* WorkBitmap = nullptr;
-    TBitmap* RotatedBitmap = nullptr;
-    TBitmap* PristineBitmap = nullptr;
-    TBitmap* ViewBitmap = nullptr;
-    TBitmap* SquarePhotoBitmap = nullptr;
-    TBitmap* BackgroundBitmap = nullptr;
-    PixelPlane PixelBuffer;
-    PixelPlane ShrinkBuffer;
-    PAPAER_INFO PaperInfo[kPaperRecordCount];
-    LAYOUT_INFO LayoutInfo[kMaxSlots];
-    int OverlayRect[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    bool PickingBackColor = false;
-    bool AbortRequested = false;
-    std::string AppFolder;    // ends with "/"
-    std::string PhotoFolder;  // ends with "/"
-    std::string MessageTitle;
+    // The window's state, for reading: the settings dialog reads the program folder and the box title.
+    const MainWindowState& State() const { return FState; }
 
     // ---- Unit1.cpp: start-up and state, small handlers ----
     void FormCreate(TObject* Sender);
@@ -136,10 +100,9 @@ class TForm1 : public TForm {
     void Edit3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ComputeSlotLimits();
     void ShowMemoryStatus();
-    // True when FormCreate got its work bitmaps; false after the out-of-memory path.
-    bool WorkBitmapsReady() const { return WorkBitmapsCreated; }
     // Side of the work bitmaps when FormCreate makes them; a test raises it to make creation fail.
-    static int WorkBitmapSide;
+    static int WorkBitmapSide() { return FWorkBitmapSide; }
+    static void SetWorkBitmapSide(int Side) { FWorkBitmapSide = Side; }
 
     // ---- LayoutReading.cpp: layout-file reader and chooser ----
     bool ReadLayoutFile(const std::string& Path);
@@ -148,8 +111,6 @@ class TForm1 : public TForm {
     std::string SelectLayoutFile();
     void LoadLayoutByDialog();
     void ComboBox2Click(TObject* Sender);
-    // Why the last layout file read was refused; empty when it was taken over or not found.
-    std::string LayoutRefusal;
 
     // ---- WindowSizing.cpp ----
     void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
@@ -189,10 +150,14 @@ class TForm1 : public TForm {
     // ---- MakeSheet.cpp: make-sheet command and batch flow ----
     void BitBtn3Click(TObject* Sender);
     void MakeSheetPress(TObject* Sender);  // the press itself, under the busy flag
+    // The automatic batch: one step after the other until one fails, the list ends or the operator stops it.
+    void RunAutomaticLoop(TObject* Sender);
     int AddPhotoToSheet(TObject* Sender);
     // The end of a batch's list: its partly filled sheet saved and "保存しました。"; 0, or the save's
     // failure code with the sheet and the slot cursor kept for another press.
     int FinishBatchList(TObject* Sender);
+    // The end of a step with Result: "シート作成" ready for another press (with the focus) or off.
+    int EndSheetStep(bool PressAgain, int Result);
     // The layout's background picture, read anew into BackgroundBitmap.
     void LoadBackgroundPicture();
 
@@ -211,6 +176,8 @@ class TForm1 : public TForm {
     bool PlaceCropOverlay(bool Recentre);
     // Gives ResizeFrame the size limits and bounds of the current view scale (aspect kept).
     void ArmCropFrame();
+    // The rectangle of the overlay drawing that follows, kept in the state and returned.
+    TRect SetOverlayRect(int Left, int Top, int Right, int Bottom);
     void ComboBox1Change(TObject* Sender);
     void ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -221,6 +188,8 @@ class TForm1 : public TForm {
 
     // ---- Rotation.cpp: rotation commands ----
     void RotatePhoto(int AngleTenths);
+    // One rotation command: the rotation set to NewTenths and the photo shown turned by it.
+    void RunRotationCommand(int NewTenths);
     void BitBtn4Click(TObject* Sender);
     void BitBtn5Click(TObject* Sender);
     void BitBtn6Click(TObject* Sender);
@@ -247,6 +216,12 @@ class TForm1 : public TForm {
     int AppendErrorLog(TObject* Sender, const std::string& Text);
     // The error log of the output base: the save folder as typed, else the photo folder.
     std::string ErrorLogPath();
+    // A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
+    bool SilentBatch() const;
+    // The recognition's boxes on the crop overlay: face, margins, head top and chin.
+    void DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& Fit, const face::Chin& C);
+    // One of them, given in photo pixels and widened by Adjust on each side.
+    void DrawDiagnosticBox(int L, int T, int R, int B, int Adjust, TColor Colour);
 
     // ---- FrameFitting.cpp: crop frame from the detected face, background colour ----
     bool IsFaceFrameValid(TObject* Sender, int L, int T, int R, int B, int W, int H);
@@ -289,8 +264,6 @@ class TForm1 : public TForm {
     int DrawCaption(int X, int Y, const std::string& Text, int FontHeight);
     // Lines of the name list beside the photo when the layout prints name-list captions; else none.
     void LoadNameList(TStringList* Lines);
-    // The name list refused (too large, no regular file) and named in a box during this press.
-    std::string NameListRefused;
     // The caption under slot I, by the layout's caption kind.
     void DrawSlotCaption(int I, const TStringList* NameList);
     // The slot photo in WorkBitmap as the photo's trimmed copy; 0, or -4 after a box when it cannot be
@@ -305,6 +278,11 @@ class TForm1 : public TForm {
     void ShowSheetPreview();
 
   private:
+    // Tests arrange the state through this (a photo path, a slot cursor, a flag held by another operation).
+    friend struct MainWindowStateAccess;
+    MainWindowState FState;
+    static int FWorkBitmapSide;
+
     // The next batch photo, prepared on a thread of its own; what it made for the photo now loaded that
     // later steps would compute again: the view, valid while the photo's stamp stays, and the temporary
     // image of the recognition, valid while the square's stamp and the quality stay.
@@ -322,7 +300,6 @@ class TForm1 : public TForm {
     void BuildControls();
     bool CreateWorkBitmaps();
     void ReleaseWorkBitmaps();
-    bool WorkBitmapsCreated = false;
 };
 
 extern TForm1* Form1;

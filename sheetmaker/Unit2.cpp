@@ -128,6 +128,28 @@ void TForm2::AddTrackBar(TTrackBar*& Bar, int Left, int Top, const char* const* 
     }
 }
 
+bool TForm2::ReduceLargePhotos() const { return CheckBox16->Checked(); }
+bool TForm2::RecogniseOnLoad() const { return CheckBox4->Checked(); }
+void TForm2::SetRecogniseOnLoad(bool On) { CheckBox4->SetChecked(On); }
+bool TForm2::SkipUnrecognised() const { return CheckBox9->Checked(); }
+bool TForm2::CorrectHeadTop() const { return CheckBox7->Checked(); }
+bool TForm2::OversizeIsError() const { return CheckBox11->Checked(); }
+bool TForm2::UpperHalfOnly() const { return CheckBox12->Checked(); }
+bool TForm2::ChinAsWell() const { return CheckBox14->Checked(); }
+bool TForm2::ShowRecognitionResults() const { return CheckBox3->Checked(); }
+bool TForm2::RetryTurned() const { return CheckBox15->Checked(); }
+bool TForm2::CentreMarks() const { return CheckBox1->Checked(); }
+bool TForm2::CornerMarks() const { return CheckBox2->Checked(); }
+bool TForm2::CheckScale() const { return CheckBox5->Checked(); }
+bool TForm2::KeepExistingSheets() const { return CheckBox8->Checked(); }
+bool TForm2::SaveTrimmedCopies() const { return CheckBox10->Checked(); }
+bool TForm2::SaveFaceSamples() const { return CheckBox6->Checked(); }
+int TForm2::JpegQuality() const { return TrackBar4->Position(); }
+int TForm2::BackgroundShare() const { return TrackBar3->Position(); }
+int TForm2::BackgroundTolerance() const { return TrackBar1->Position(); }
+int TForm2::DetectionStrictness() const { return TrackBar2->Position(); }
+int TForm2::SmallestFace() const { return TrackBar6->Position(); }
+
 void TForm2::FormShow(TObject* /*Sender*/) { SetHeight(600); }
 
 void TForm2::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
@@ -140,10 +162,10 @@ void TForm2::BitBtn11Click(TObject* /*Sender*/) { Close(); }
 
 void TForm2::CheckBox4Click(TObject* /*Sender*/) {
     if (!CheckBox4->Checked() || Form1 == nullptr) return;
-    const std::string folder = ExcludeTrailingPathDelimiter(Form1->AppFolder);
+    const std::string folder = ExcludeTrailingPathDelimiter(Form1->State().AppFolder);
     SetCurrentDirectoryA(folder.c_str());
     if (!FileExists(IncludeTrailingPathDelimiter(folder) + kCascadeFile)) {
-        Application->MessageBox("顔認識用のXMLデータが見つかりません。", Form1->MessageTitle, MB_OK);
+        Application->MessageBox("顔認識用のXMLデータが見つかりません。", Form1->State().MessageTitle, MB_OK);
         // Raises this handler again, which then stops at the first test.
         CheckBox4->SetChecked(false);
     }

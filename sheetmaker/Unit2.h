@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog of Lumora. Other windows read its check boxes and track bars directly, each time
-// they need a value; nothing is copied or saved.
+// The settings dialog of Lumora. Other windows read its settings through the readers below, each time
+// they need a value, so a change counts from the next use; nothing is copied or saved.
 
 #include "Forms.h"
 
@@ -38,6 +38,29 @@ class TForm2 : public TForm {
     TTrackBar* TrackBar2 = nullptr;   // detection strictness
     TTrackBar* TrackBar6 = nullptr;   // smallest face
     TMemo* Memo1 = nullptr;           // memory report
+
+    // ---- The settings, as the controls show them now ----
+    bool ReduceLargePhotos() const;  // "長辺が3000pixel以上の画像は縮小してから自動認識する"
+    bool RecogniseOnLoad() const;         // "画像読込時に自動認識を行う"
+    void SetRecogniseOnLoad(bool On);     // as the operator would tick it
+    bool SkipUnrecognised() const;        // "自動認識出来ないのをスキップ"
+    bool CorrectHeadTop() const;          // "背景色で頭頂位置を補正する"
+    bool OversizeIsError() const;         // "画像の90％以上の場合は認識エラーとする"
+    bool UpperHalfOnly() const;           // "画像の上半分のみを対象に検出する"
+    bool ChinAsWell() const;              // "顎も検出する"
+    bool ShowRecognitionResults() const;  // "顔認識結果を表示する"
+    bool RetryTurned() const;             // "90度回転して再認識を行う"
+    bool CentreMarks() const;             // "センタートンボ出力"
+    bool CornerMarks() const;             // "コーナートンボ出力"
+    bool CheckScale() const;              // "目盛の出力"
+    bool KeepExistingSheets() const;      // "同名のファイルは上書きしない"
+    bool SaveTrimmedCopies() const;       // "トリミング画像も保存する"
+    bool SaveFaceSamples() const;         // "認識結果画像を保存"
+    int JpegQuality() const;              // "Jpeg画質", 0 to 100
+    int BackgroundShare() const;          // "頭頂部の背景色比率", percent
+    int BackgroundTolerance() const;      // "背景色とする色範囲(±）"
+    int DetectionStrictness() const;      // "自動検出精度", 1 to 10
+    int SmallestFace() const;             // "顔最小サイズ(pix)"
 
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

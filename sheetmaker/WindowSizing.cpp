@@ -15,11 +15,11 @@ void TForm1::PlaceStatusBar() {
 
 void TForm1::FormCanResize(TObject* /*Sender*/, int& NewWidth, int& NewHeight, bool& Resize) {
     if (Form1 == nullptr) return;
-    if (Busy) {
+    if (FState.Busy) {
         Resize = false;
         return;
     }
-    sizing::ConstrainProposedSize(Visible(), StartingUp, NewWidth, NewHeight);
+    sizing::ConstrainProposedSize(Visible(), FState.StartingUp, NewWidth, NewHeight);
     ShowMemoryStatus();
     // Still on the client area the window has before this resize.
     PlaceStatusBar();
@@ -37,7 +37,7 @@ void TForm1::FormResize(TObject* /*Sender*/) {
     Image1->SetBounds(0, 0, Image1->Width(), Image1->Height());
 
     // The photo is drawn anew into the resized view from its kept copy, rotation included.
-    if (!PhotoPath.empty()) OpenPhoto(PhotoPath, false);
+    if (!FState.PhotoPath.empty()) OpenPhoto(FState.PhotoPath, false);
 
     StatusBar1->Repaint();
     Repaint();
@@ -47,7 +47,8 @@ void TForm1::FormResize(TObject* /*Sender*/) {
 
     // Without a photo in the workspace (never shown, or gone with "新規作成") there is no frame to
     // rebuild: an empty frame would offer "シート作成" with nothing to put on the sheet.
-    if (!StartingUp && PhotoLongSide != 0 && PrevZoomPercent != 0 && !PhotoPath.empty()) {
+    if (!FState.StartingUp && FState.PhotoLongSide != 0 && FState.PrevZoomPercent != 0 &&
+        !FState.PhotoPath.empty()) {
         // The frame comes back centred at its starting size, neither showing the view nor switching the
         // work buttons.
         PlaceCropOverlay(true);

@@ -20,10 +20,6 @@ std::string TailFromLastDot(const std::string& Name) {
     return dot == std::string::npos ? std::string() : Name.substr(dot);
 }
 
-std::string WithSeparator(const std::string& Path) {
-    return PathEndsWithSeparator(Path) == 1 ? Path : Path + PathDelim;
-}
-
 // Up to and including the last separator; "" when there is none.
 std::string UpToLastSeparator(const std::string& Path) {
     const size_t slash = Path.rfind(PathDelim);
@@ -50,9 +46,9 @@ std::string FolderCountsText(int Subfolders, int Files, int Jpegs) {
 std::string SinglePhotoText() { return Format("JPEGファイル %d", 1); }
 
 std::string DroppedSaveFolder(const std::string& FirstName, const PathTest& IsFolder) {
-    const std::string n = WithSeparator(FirstName);
+    const std::string n = FolderWithSeparator(FirstName);
     const std::string t = IsFolder(n) ? n : UpToLastSeparator(FirstName);
-    return WithSeparator(t);
+    return FolderWithSeparator(t);
 }
 
 bool SkipRuleApplies(bool KeepExisting, int PhotosPerPerson, int PhotoCount) {

@@ -51,6 +51,13 @@ inline int ChinCentre(int StripTop, int ChinTop, int ChinBottom) {
 inline bool ChinAccepted(int StripTop, const Box& ChinBox, int FaceBottom) {
     return ChinCentre(StripTop, ChinBox.T, ChinBox.B) >= FaceBottom;
 }
+// The chin of a recognition: its box on the chin strip whose top is row StripTop of the photo; Count 0 when
+// none was found or accepted.
+struct Chin {
+    int Count = 0;
+    int StripTop = 0;
+    face::Box Box;
+};
 
 // The search band: the face's columns widened by half the face width on each side.
 void SearchBand(const Box& Face, int LongSide, int& X1, int& X2);

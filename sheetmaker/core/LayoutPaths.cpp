@@ -1,5 +1,7 @@
 #include "LayoutPaths.h"
 
+#include "ResultCodes.h"
+
 namespace {
 constexpr char kSeparator = '/';
 constexpr size_t kPathLimit = 2048;
@@ -19,10 +21,14 @@ bool SameAsciiLetters(const std::string& A, const std::string& B) {
 }  // namespace
 
 int PathEndsWithSeparator(const std::string& Path) {
-    if (Path.size() >= kPathLimit) return -2;
-    if (Path.empty()) return -3;
+    if (Path.size() >= kPathLimit) return result::PathTooLong;
+    if (Path.empty()) return result::PathEmpty;
     // Paths are UTF-8 here: "/" never occurs inside a multibyte character, so the last byte decides.
-    return Path.back() == kSeparator ? 1 : 0;
+    return Path.back() == kSeparator ? result::EndsWithSeparator : result::NoSeparatorAtEnd;
+}
+
+std::string FolderWithSeparator(const std::string& Path) {
+    return PathEndsWithSeparator(Path) == result::EndsWithSeparator ? Path : Path + kSeparator;
 }
 
 bool IsLayoutNamePassedOver(const std::string& FileName) {

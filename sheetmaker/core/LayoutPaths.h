@@ -3,8 +3,12 @@
 
 #include <string>
 
-// 1 when the path ends in the folder separator, 0 when not, -2 for 2048 bytes or more, -3 when empty.
+// result::EndsWithSeparator (1) when the path ends in the folder separator, NoSeparatorAtEnd (0) when not,
+// PathTooLong (-2) for 2048 bytes or more, PathEmpty (-3) when empty.
 int PathEndsWithSeparator(const std::string& Path);
+
+// The path with the folder separator at its end: added unless the path ends with one by the rule above.
+std::string FolderWithSeparator(const std::string& Path);
 
 // The chooser leaves out every file whose name holds "Lumora.ini" (byte-exact, case-sensitive).
 bool IsLayoutNamePassedOver(const std::string& FileName);

@@ -40,6 +40,13 @@ struct SlotLimits {
     int FrameMaxHeight = 0;
     int FrameAspectWidth = 0;
     int FrameAspectHeight = 0;
+
+    bool operator==(const SlotLimits& O) const {
+        return MaxSlotWidth == O.MaxSlotWidth && MaxSlotHeight == O.MaxSlotHeight &&
+               FrameMaxWidth == O.FrameMaxWidth && FrameMaxHeight == O.FrameMaxHeight &&
+               FrameAspectWidth == O.FrameAspectWidth && FrameAspectHeight == O.FrameAspectHeight;
+    }
+    bool operator!=(const SlotLimits& O) const { return !(*this == O); }
 };
 
 // Widest and tallest of slots 0 .. photoCount - 1 (each taken separately); the frame may grow to five

@@ -6,6 +6,15 @@ namespace sheet {
 
 const char* const kSheetSubfolder = "写真シート";
 const char* const kTrimmedSubfolder = "トリミング画像";
+const char* const kErrorLogFile = "自動認識エラーログ.txt";
+
+std::string OutputBase(const std::string& saveFolder, const std::string& photoFolder) {
+    return saveFolder.empty() ? photoFolder : saveFolder;
+}
+
+std::string ErrorLogPath(const std::string& saveFolder, const std::string& photoFolder) {
+    return OutputBase(saveFolder, photoFolder) + kErrorLogFile;
+}
 
 std::string SheetFolder(const std::string& saveFolder, const std::string& photoFolder) {
     if (!saveFolder.empty()) return saveFolder;
@@ -14,8 +23,7 @@ std::string SheetFolder(const std::string& saveFolder, const std::string& photoF
 
 std::string TrimmedCopyPath(const std::string& saveFolder, const std::string& photoFolder,
                             const std::string& fileName) {
-    const std::string& base = saveFolder.empty() ? photoFolder : saveFolder;
-    return base + kTrimmedSubfolder + PathDelim + fileName;
+    return OutputBase(saveFolder, photoFolder) + kTrimmedSubfolder + PathDelim + fileName;
 }
 
 std::string IndexSheetName(int number) { return Format("Index_%04d.jpg", number); }

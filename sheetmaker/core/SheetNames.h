@@ -1,6 +1,7 @@
 #pragma once
-// Where the files of a sheet go and what they are called. The save folder is the operator's text used
-// as a plain prefix, exactly as typed or dropped; empty means the folders beside the photos.
+// Where the files of a sheet and of the recognition go and what they are called. The save folder is the
+// operator's text used as a plain prefix, exactly as typed or dropped; empty means the folders beside the
+// photos.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,14 @@ namespace sheet {
 
 extern const char* const kSheetSubfolder;    // "写真シート"
 extern const char* const kTrimmedSubfolder;  // "トリミング画像"
+extern const char* const kErrorLogFile;      // "自動認識エラーログ.txt"
+
+// The folder the trimmed copies, the face samples and the error log go under: the save folder, else the
+// photo folder.
+std::string OutputBase(const std::string& saveFolder, const std::string& photoFolder);
+
+// The error log of the recognition and of unreadable batch photos, in the output base.
+std::string ErrorLogPath(const std::string& saveFolder, const std::string& photoFolder);
 
 // The folder prefix of the sheets: the save folder, or the photo folder's "写真シート/".
 std::string SheetFolder(const std::string& saveFolder, const std::string& photoFolder);

@@ -13,14 +13,14 @@
 
 int ShrinkRefusal(int sw, int sh, int w, int h) {
     // Callers never pass empty sizes; refuse them before the ratios divide by them.
-    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return -11;
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return ShrinkNoSize;
     // Ratios in whole hundredths, truncated before they are compared.
-    if (std::abs(sw * 100 / sh - w * 100 / h) > 3) return -10;
+    if (std::abs(sw * 100 / sh - w * 100 / h) > 3) return ShrinkProportionsDiffer;
     if (sw == w && sh == h) return ShrinkSameSize;
-    if (sw > PixelPlane::Side || sh > PixelPlane::Side) return -12;
-    if (w > PixelPlane::Side || h > PixelPlane::Side) return -13;
-    if (w * 100 < sw || h * 100 < sh) return -14;
-    if (sw <= w || sh <= h) return -15;
+    if (sw > PixelPlane::Side || sh > PixelPlane::Side) return ShrinkSourceTooLarge;
+    if (w > PixelPlane::Side || h > PixelPlane::Side) return ShrinkTargetTooLarge;
+    if (w * 100 < sw || h * 100 < sh) return ShrinkBeyondHundredth;
+    if (sw <= w || sh <= h) return ShrinkNotSmaller;
     return 0;
 }
 

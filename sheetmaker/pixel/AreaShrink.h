@@ -9,13 +9,20 @@
 
 // ShrinkRefusal's answer when the sizes are equal: the caller draws the source onto the target unchanged.
 constexpr int ShrinkSameSize = 1;
+// Its refusals.
+constexpr int ShrinkProportionsDiffer = -10;  // by more than 3 hundredths of width / height
+constexpr int ShrinkNoSize = -11;             // a side of 0 or less
+constexpr int ShrinkSourceTooLarge = -12;     // a side over 9800 pixels
+constexpr int ShrinkTargetTooLarge = -13;
+constexpr int ShrinkBeyondHundredth = -14;  // stronger than 1/100 on a side
+constexpr int ShrinkNotSmaller = -15;       // not a reduction on both sides
 // The main window's reduction stopped because its message pump ran another operation on the buffers or
 // on its target.
 constexpr int ShrinkInterrupted = -16;
 
 // The checks of the high-quality reduction of sw x sh to w x h, in their order: 0 to go on,
-// ShrinkSameSize, or the refusal code (-11 zero size, -10 proportions, -12 source too large, -13 target
-// too large, -14 stronger than 1/100, -15 not a reduction on both sides).
+// ShrinkSameSize, or the refusal (no size, proportions, source too large, target too large, beyond a
+// hundredth, not smaller).
 int ShrinkRefusal(int sw, int sh, int w, int h);
 
 // The source span of one target column (or row) and its weights in hundredths of a source pixel.

@@ -65,10 +65,10 @@ void SampleValues(const ConstImageView& source, bool smooth, std::vector<uint32_
 
 int RotatePixels(const ConstImageView& source, const ImageView& target, double angleTenths) {
     const int wt = target.width, ht = target.height;
-    if (wt > PixelPlane::Side || ht > PixelPlane::Side) return -1;
+    if (wt > PixelPlane::Side || ht > PixelPlane::Side) return RotateTargetTooLarge;
     const int ws = source.width, hs = source.height;
     // Sample indexes are ints.
-    if (int64_t{ws} * hs >= INT32_MAX) return -2;
+    if (int64_t{ws} * hs >= INT32_MAX) return RotateSourceTooLarge;
     const int cxt = wt / 2, cyt = ht / 2, cxs = ws / 2, cys = hs / 2;
     // The circle constant is 3.141592, and the order of operations is kept for the same doubles.
     const double d = angleTenths * 0.1;

@@ -97,20 +97,21 @@ class BatchWindowTest : public photo_test::MainWindowTest {
         Form1->Edit4->SetText("-");
         Form1->Edit4->OnChange = [Index, Act](TObject*) {
             if (Form1->Edit4->Text() != "0") return;
-            if (Form1->BatchIndex == Index) Act();
+            if (Form1->State().BatchIndex == Index) Act();
             Form1->Edit4->SetText("-");
         };
     }
 
     // The colour inside slot i of a saved sheet, clear of marks and captions.
     TColor SlotColour(TBitmap* sheet, int i) {
-        const LAYOUT_INFO& s = Form1->LayoutInfo[i];
+        const LAYOUT_INFO& s = Form1->State().LayoutInfo[i];
         return sheet->Canvas()->Pixels(s.cx - s.width / 4, s.cy - s.height / 4);
     }
 
     std::vector<std::string> Batch() {
         std::vector<std::string> entries;
-        for (int i = 0; i < Form1->BatchList->Count(); ++i) entries.push_back(Form1->BatchList->Strings(i));
+        for (int i = 0; i < Form1->State().BatchList->Count(); ++i)
+            entries.push_back(Form1->State().BatchList->Strings(i));
         return entries;
     }
 
@@ -121,7 +122,7 @@ class BatchWindowTest : public photo_test::MainWindowTest {
     }
 
     // The built-in 2 x 2 sheet, with PerPerson photos a person.
-    void PhotosPerPerson(int PerPerson) { Form1->PaperInfo[0].photo_ct_per_person = PerPerson; }
+    void PhotosPerPerson(int PerPerson) { Arrange(Form1).PaperInfo[0].photo_ct_per_person = PerPerson; }
 };
 
 }  // namespace batch_test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "MainWindowStateAccess.h"
 #include "TestSeams.h"
 #include "Unit1.h"
 #include "Unit2.h"

@@ -52,7 +52,7 @@ class SheetWindow : public photo_test::MainWindowTest {
         photos_ = photo_test::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(photos_);
         ForceDirectories(photos_);
-        Form1->PhotoFolder = photos_;
+        Arrange(Form1).PhotoFolder = photos_;
         portrait_ = Decode(std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg");
         astronaut_ = Decode(std::string(LUMORA_FIXTURE_DIR) + "/astronaut.jpg");
     }
@@ -67,13 +67,13 @@ class SheetWindow : public photo_test::MainWindowTest {
         const std::string path = photos_ + name;
         std::filesystem::copy_file(std::string(LUMORA_FIXTURE_DIR) + "/" + fixture, path,
                                    std::filesystem::copy_options::overwrite_existing);
-        Form1->PhotoPath = path;
+        Arrange(Form1).PhotoPath = path;
         return path;
     }
 
     // The crop of the make-sheet step: part of a picture at its own size.
     void SetCrop(TBitmap* source, int x, int y, int w, int h) {
-        TBitmap* crop = Form1->PhotoBitmap;
+        TBitmap* crop = Arrange(Form1).PhotoBitmap.get();
         crop->SetPixelFormat(pf24bit);
         crop->SetSize(w, h);
         crop->Canvas()->CopyRect(Rect(0, 0, w, h), source->Canvas(), Rect(x, y, x + w, y + h));
@@ -83,13 +83,13 @@ class SheetWindow : public photo_test::MainWindowTest {
 
     // A layout of `count` slots of w x h on a paper, in rows of `perRow`, 10 pixels apart.
     void SetGridLayout(int paperW, int paperH, int count, int perPerson, int w, int h, int perRow) {
-        PAPAER_INFO& p = Form1->PaperInfo[0];
+        PAPAER_INFO& p = Arrange(Form1).PaperInfo[0];
         p.width = paperW;
         p.height = paperH;
         p.photo_ct = count;
         p.photo_ct_per_person = perPerson;
         for (int i = 0; i < count; ++i) {
-            LAYOUT_INFO& s = Form1->LayoutInfo[i];
+            LAYOUT_INFO& s = Arrange(Form1).LayoutInfo[i];
             s = LAYOUT_INFO();
             s.width = w;
             s.height = h;
@@ -109,8 +109,9 @@ class SheetWindow : public photo_test::MainWindowTest {
 
     // The rectangle slot i covers on the sheet.
     std::string SlotRegion(int i) {
-        const LAYOUT_INFO& s = Form1->LayoutInfo[i];
-        return Region(Form1->SheetBitmap, s.cx - s.width / 2, s.cy - s.height / 2, s.width, s.height);
+        const LAYOUT_INFO& s = Form1->State().LayoutInfo[i];
+        return Region(Form1->State().SheetBitmap.get(), s.cx - s.width / 2, s.cy - s.height / 2, s.width,
+                      s.height);
     }
 
     std::vector<std::string> BoxTexts() const {

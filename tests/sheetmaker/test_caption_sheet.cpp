@@ -42,13 +42,13 @@ int CaptionWidth(const std::string& text, int height) {
 class CaptionSheet : public SheetWindow {
   protected:
     void WhiteSheet(int w, int h) {
-        Form1->SheetBitmap->SetSize(w, h);
-        Form1->SheetBitmap->Canvas()->Brush()->SetStyle(bsSolid);
-        Form1->SheetBitmap->Canvas()->Brush()->SetColor(clWhite);
-        Form1->SheetBitmap->Canvas()->FillRect(Rect(0, 0, w, h));
+        Arrange(Form1).SheetBitmap->SetSize(w, h);
+        Arrange(Form1).SheetBitmap->Canvas()->Brush()->SetStyle(bsSolid);
+        Arrange(Form1).SheetBitmap->Canvas()->Brush()->SetColor(clWhite);
+        Arrange(Form1).SheetBitmap->Canvas()->FillRect(Rect(0, 0, w, h));
     }
     // The band between slot 0's bottom edge and slot 2's top edge of the built-in layout, left half.
-    std::string CaptionBand() { return Region(Form1->SheetBitmap, 0, 614, 525, 687 - 614); }
+    std::string CaptionBand() { return Region(Form1->State().SheetBitmap.get(), 0, 614, 525, 687 - 614); }
 };
 
 TEST_F(CaptionSheet, CellIsCentredOnThePointAndOneFontHeightHigh) {
@@ -56,7 +56,7 @@ TEST_F(CaptionSheet, CellIsCentredOnThePointAndOneFontHeightHigh) {
     const int w = CaptionWidth("山田", 40);
     ASSERT_GT(w, 40);
     EXPECT_EQ(Form1->DrawCaption(200, 100, "山田", 40), 0);
-    const Box ink = InkBox(Form1->SheetBitmap, 0, 0, 400, 200);
+    const Box ink = InkBox(Form1->State().SheetBitmap.get(), 0, 0, 400, 200);
     ASSERT_FALSE(ink.Empty());
     EXPECT_GE(ink.left, 200 - w / 2);
     EXPECT_LT(ink.right, 200 - w / 2 + w);
@@ -66,7 +66,7 @@ TEST_F(CaptionSheet, CellIsCentredOnThePointAndOneFontHeightHigh) {
     int other = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x) {
-            const TColor c = Form1->SheetBitmap->Canvas()->Pixels(x, y);
+            const TColor c = Form1->State().SheetBitmap->Canvas()->Pixels(x, y);
             if (c != clWhite && c != clBlack) ++other;
         }
     EXPECT_EQ(other, 0);
@@ -74,25 +74,25 @@ TEST_F(CaptionSheet, CellIsCentredOnThePointAndOneFontHeightHigh) {
     // An "&" is printed as it stands.
     WhiteSheet(400, 200);
     Form1->DrawCaption(200, 100, "A&B", 40);
-    const std::string withAmpersand = Region(Form1->SheetBitmap, 0, 0, 400, 200);
+    const std::string withAmpersand = Region(Form1->State().SheetBitmap.get(), 0, 0, 400, 200);
     WhiteSheet(400, 200);
     Form1->DrawCaption(200, 100, "AB", 40);
-    EXPECT_NE(Region(Form1->SheetBitmap, 0, 0, 400, 200), withAmpersand);
+    EXPECT_NE(Region(Form1->State().SheetBitmap.get(), 0, 0, 400, 200), withAmpersand);
 
     // An empty text draws nothing.
     WhiteSheet(400, 200);
     Form1->DrawCaption(200, 100, "", 40);
-    EXPECT_TRUE(AllWhite(Region(Form1->SheetBitmap, 0, 0, 400, 200)));
+    EXPECT_TRUE(AllWhite(Region(Form1->State().SheetBitmap.get(), 0, 0, 400, 200)));
 }
 
 TEST_F(CaptionSheet, FileNameCaptionStartsHalfAFontHeightBelowThePhoto) {
     UsePhoto("山田.太郎.jpg");
     MarksOff();
-    Form1->PaperInfo[0].text = "FILENAME";
+    Arrange(Form1).PaperInfo[0].text = "FILENAME";
     SetPortraitCrop();
     ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     const int w = CaptionWidth("山田", 40);
-    const Box ink = InkBox(Form1->SheetBitmap, 0, 614, 525, 687);
+    const Box ink = InkBox(Form1->State().SheetBitmap.get(), 0, 614, 525, 687);
     ASSERT_FALSE(ink.Empty());
     // Cell: rows 366 + 248 + 40 - 20 = 634 to 673, columns centred on x 301.
     EXPECT_GE(ink.top, 634);
@@ -107,17 +107,17 @@ TEST_F(CaptionSheet, NameListCaptionsFromThePhotosFolder) {
     ForceDirectories(batch);
     const std::string photo = batch + "山田.jpg";
     std::filesystem::copy_file(std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg", photo);
-    Form1->PhotoPath = photo;
+    Arrange(Form1).PhotoPath = photo;
     MarksOff();
     Form2->CheckBox10->SetChecked(false);
     SetPortraitCrop();
 
-    Form1->PaperInfo[0].text = "FILENAME";
+    Arrange(Form1).PaperInfo[0].text = "FILENAME";
     ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     const std::string firstWord = CaptionBand();
     ASSERT_FALSE(AllWhite(firstWord));
 
-    Form1->PaperInfo[0].text = "FILENAMELIST";
+    Arrange(Form1).PaperInfo[0].text = "FILENAMELIST";
     const struct {
         const char* list;  // nullptr: no name list
         bool sameAsFirstWord;
@@ -140,7 +140,7 @@ TEST_F(CaptionSheet, NameListCaptionsFromThePhotosFolder) {
     }
 
     // Other caption kinds print nothing, whatever the list says.
-    Form1->PaperInfo[0].text = "filename";
+    Arrange(Form1).PaperInfo[0].text = "filename";
     ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     EXPECT_TRUE(AllWhite(CaptionBand()));
 }
@@ -150,12 +150,12 @@ TEST_F(CaptionSheet, NameListsOfEitherEncodingNameTheirFirstPhoto) {
     MarksOff();
     Form2->CheckBox10->SetChecked(false);
     SetPortraitCrop();
-    Form1->PaperInfo[0].text = "FILENAME";
+    Arrange(Form1).PaperInfo[0].text = "FILENAME";
     ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     const std::string named = CaptionBand();
     ASSERT_FALSE(AllWhite(named));
 
-    Form1->PaperInfo[0].text = "FILENAMELIST";
+    Arrange(Form1).PaperInfo[0].text = "FILENAMELIST";
     const struct {
         const char* why;
         std::string bytes;
@@ -179,12 +179,12 @@ TEST_F(CaptionSheet, SpecialAndOversizedNameListsAreNamedOnce) {
     MarksOff();
     Form2->CheckBox10->SetChecked(false);
     SetPortraitCrop();
-    Form1->PaperInfo[0].text = "FILENAMELIST";
+    Arrange(Form1).PaperInfo[0].text = "FILENAMELIST";
     const std::string list = photos_ + "NameList.txt";
     for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
         ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, list)) << kind.What;
         TestSeams::ClearMessageBoxes();
-        Form1->NameListRefused.clear();  // as at the start of a press
+        Arrange(Form1).NameListRefused.clear();  // as at the start of a press
         {
             testsupport::Watchdog watchdog(std::chrono::seconds(10),
                                            std::string("a name list that is a ") + kind.What);
@@ -209,7 +209,7 @@ TEST_F(CaptionSheet, SpecialAndOversizedNameListsAreNamedOnce) {
     std::filesystem::remove_all(list);
     std::ofstream(list, std::ios::binary) << atLimit << ';';
     TestSeams::ClearMessageBoxes();
-    Form1->NameListRefused.clear();
+    Arrange(Form1).NameListRefused.clear();
     ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     EXPECT_TRUE(AllWhite(CaptionBand()));
     EXPECT_EQ(BoxTexts(),
@@ -223,8 +223,8 @@ TEST_F(CaptionSheet, SpecialAndOversizedNameListsAreNamedOnce) {
 }
 
 TEST_F(CaptionSheet, FourPersonsWithTheirNames) {
-    Form1->PaperInfo[0].photo_ct_per_person = 1;
-    Form1->PaperInfo[0].text = "FILENAMELIST";
+    Arrange(Form1).PaperInfo[0].photo_ct_per_person = 1;
+    Arrange(Form1).PaperInfo[0].text = "FILENAMELIST";
     std::ofstream(photos_ + "NameList.txt", std::ios::binary)
         << Utf8ToCp932("a.jpg,\"山田 太郎\"\r\nb.jpg,Neil A.\r\nc.jpg,佐藤　花子\r\nd.jpg,鈴木一郎\r\n");
     const struct {
@@ -242,7 +242,7 @@ TEST_F(CaptionSheet, FourPersonsWithTheirNames) {
             SetPortraitCrop();
         else
             SetCrop(astronaut_.get(), 61, 0, 390, 512);
-        Form1->SlotCursor = i;
+        Arrange(Form1).SlotCursor = i;
         ASSERT_EQ(Form1->ComposeSheet(Form1), 0);
     }
     const std::string sheetPath = photos_ + "写真シート/Index_0000.jpg";
@@ -250,10 +250,11 @@ TEST_F(CaptionSheet, FourPersonsWithTheirNames) {
     KeepOutput(sheetPath, "lumora-sheet-captions.jpg");
 
     for (int i = 0; i < 4; ++i) {
-        const LAYOUT_INFO& s = Form1->LayoutInfo[i];
+        const LAYOUT_INFO& s = Form1->State().LayoutInfo[i];
         const int top = s.cy + s.height / 2 + 20;
         // Left of the centre mark's column.
-        EXPECT_FALSE(InkBox(Form1->SheetBitmap, s.cx - 150, top, s.cx - 1, top + 40).Empty()) << i;
+        EXPECT_FALSE(InkBox(Form1->State().SheetBitmap.get(), s.cx - 150, top, s.cx - 1, top + 40).Empty())
+            << i;
     }
     // One trimmed copy per person.
     for (const auto& p : persons) EXPECT_TRUE(FileExists(photos_ + "トリミング画像/" + p.name)) << p.name;

@@ -89,13 +89,14 @@ class BatchOutputs : public face_test::FaceWindowTest {
             std::snprintf(name, sizeof name, "p%02zu.jpg", i);
             portraits::Write(LUMORA_FIXTURE_DIR, photos[i], folder + name);
         }
-        EXPECT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Form1->AppFolder + "portraits"}, TPoint(20, 20)));
+        EXPECT_TRUE(
+            DeliverFileDrop(Form1->ScrollBox1, {Form1->State().AppFolder + "portraits"}, TPoint(20, 20)));
         Form1->CheckBox3->SetChecked(true);
         Form1->BitBtn3->Click();
-        EXPECT_EQ(Form1->BatchIndex, static_cast<int>(photos.size()));
+        EXPECT_EQ(Form1->State().BatchIndex, static_cast<int>(photos.size()));
 
         Checksums sums;
-        const std::string base = Form1->AppFolder;
+        const std::string base = Form1->State().AppFolder;
         for (const char* sub : {"写真シート", "トリミング画像", "認識画像"}) {
             if (!fs::is_directory(base + sub)) continue;
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(base + sub))

@@ -33,30 +33,31 @@ TEST_F(BatchPrefetch, TakenOverPicturesAreThoseOfAPlainLoad) {
     portraits::Write(LUMORA_FIXTURE_DIR, {"astronaut.jpg", 3400, true, 40}, folder + "b.jpg");
     // Without the chin step the temporary image stays the one the face passes read.
     Form2->CheckBox14->SetChecked(false);
-    ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Form1->AppFolder + "portraits"}, TPoint(20, 20)));
-    ASSERT_EQ(Form1->PhotoPath, folder + "a.jpg");
+    ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Form1->State().AppFolder + "portraits"}, TPoint(20, 20)));
+    ASSERT_EQ(Form1->State().PhotoPath, folder + "a.jpg");
 
     // The quality changes after b.jpg was prepared: its recognition image is encoded anew.
     Form2->TrackBar4->SetPosition(70);
     Form1->BitBtn10->Click();  // "スキップ": b.jpg is opened and recognised
-    ASSERT_EQ(Form1->PhotoPath, folder + "b.jpg");
+    ASSERT_EQ(Form1->State().PhotoPath, folder + "b.jpg");
     TBitmap square;
-    square.Assign(Form1->SquarePhotoBitmap);
+    square.Assign(Form1->State().SquarePhotoBitmap.get());
     const std::vector<unsigned char> temp = EncodeJpeg(square, 70);
-    EXPECT_EQ(ReadFileBytes(Form1->AppFolder + "lumora_temp.jpg"), std::string(temp.begin(), temp.end()));
+    EXPECT_EQ(ReadFileBytes(Form1->State().AppFolder + "lumora_temp.jpg"),
+              std::string(temp.begin(), temp.end()));
 
     // The same photo loaded again without anything prepared gives the same pictures.
     TBitmap photo, pristine, view;
-    photo.Assign(Form1->PhotoBitmap);
-    pristine.Assign(Form1->PristineBitmap);
-    view.Assign(Form1->ViewBitmap);
-    Form1->PhotoPath.clear();
+    photo.Assign(Form1->State().PhotoBitmap.get());
+    pristine.Assign(Form1->State().PristineBitmap.get());
+    view.Assign(Form1->State().ViewBitmap.get());
+    Arrange(Form1).PhotoPath.clear();
     ASSERT_EQ(Form1->OpenPhoto(folder + "b.jpg", true), 0);
     EXPECT_EQ(photo.Width(), 3000);
-    EXPECT_TRUE(SamePixels(&photo, Form1->PhotoBitmap));
-    EXPECT_TRUE(SamePixels(&pristine, Form1->PristineBitmap));
-    EXPECT_TRUE(SamePixels(&square, Form1->SquarePhotoBitmap));
-    EXPECT_TRUE(SamePixels(&view, Form1->ViewBitmap));
+    EXPECT_TRUE(SamePixels(&photo, Form1->State().PhotoBitmap.get()));
+    EXPECT_TRUE(SamePixels(&pristine, Form1->State().PristineBitmap.get()));
+    EXPECT_TRUE(SamePixels(&square, Form1->State().SquarePhotoBitmap.get()));
+    EXPECT_TRUE(SamePixels(&view, Form1->State().ViewBitmap.get()));
 }
 
 TEST(PhotoPrefetchAlone, AChangedFileOrSettingIsNotTakenOver) {

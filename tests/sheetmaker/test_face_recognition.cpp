@@ -45,7 +45,7 @@ Outline FindColour(TColor colour) {
 }
 
 void ExpectFrameRestored() {
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_TRUE(Form1->Image3->Visible());
     EXPECT_EQ(Form1->Image3, ResizeFrame->Control());
     EXPECT_TRUE(Form1->BitBtn9->Enabled());
@@ -56,7 +56,7 @@ class Recognition : public face_test::FaceWindowTest {
   protected:
     // A folder batch running on its own that passes over what it cannot recognise.
     static void EnterSilentBatch() {
-        Form1->BatchMode = true;
+        Arrange(Form1).BatchMode = true;
         Form1->CheckBox3->SetChecked(true);
         Form2->CheckBox9->SetChecked(true);
     }
@@ -143,7 +143,7 @@ TEST_F(Recognition, NothingFoundIsLoggedAndSilentInAnAutomaticBatch) {
 TEST_F(Recognition, OversizedFrameIsRefused) {
     Open(Fixture("portrait-oval-office.jpg"));
     // A margin of three face heights below the face, not cut short at the chin, covers the photo.
-    Form1->HaarBottom = 300;
+    Arrange(Form1).HaarBottom = 300;
     Form2->CheckBox14->SetChecked(false);
     EXPECT_EQ(-10, Form1->DetectFace(Form1));
     EXPECT_THAT(BoxTexts(), ElementsAre(kOversized));
@@ -164,13 +164,13 @@ TEST_F(Recognition, BusyWindowIsLeftAlone) {
     Open(Fixture("astronaut.jpg"));
     Form2->CheckBox15->SetChecked(true);
     const std::string status = StatusText(2);
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
-    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_EQ(0, Form1->State().RotationTenths);
     EXPECT_EQ(status, StatusText(2));
     EXPECT_THAT(BoxTexts(), ElementsAre());
-    EXPECT_TRUE(Form1->Busy);
-    Form1->Busy = false;
+    EXPECT_TRUE(Form1->State().Busy);
+    Arrange(Form1).Busy = false;
 }
 
 TEST_F(Recognition, MissingFaceDataOpensTheReadmeWithoutRetry) {
@@ -180,7 +180,7 @@ TEST_F(Recognition, MissingFaceDataOpensTheReadmeWithoutRetry) {
     TestSeams::RecordShellOpens(true);
     EXPECT_EQ(-1, Form1->DetectFace(Form1));
     Form1->DetectFaceWithRetry(Form1);
-    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_EQ(0, Form1->State().RotationTenths);
     EXPECT_THAT(BoxTexts(), ElementsAre("顔認識用のXMLデータが見つかりません。",
                                         "顔認識用のXMLデータが見つかりません。"));
     EXPECT_FALSE(Form2->CheckBox4->Checked());
@@ -223,7 +223,7 @@ TEST_F(Recognition, TurnedPhotoIsFoundOnTheQuarterTurnRetry) {
     Open(face_test::ScaledCopy(Fixture("portrait-oval-office.jpg"), Folder() + "sideways.jpg", 1, 1));
     Form2->CheckBox15->SetChecked(true);
     EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
-    EXPECT_EQ(900, Form1->RotationTenths);
+    EXPECT_EQ(900, Form1->State().RotationTenths);
     EXPECT_EQ("90", Form1->Edit4->Text());
     EXPECT_EQ("自動認識完了", StatusText(2));
     EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound));
@@ -233,7 +233,7 @@ TEST_F(Recognition, EveryRetryFailingLeavesTheLastTurn) {
     Open(photo_test::MakeJpeg(Folder() + "ramp.jpg", 400, 300));
     Form2->CheckBox15->SetChecked(true);
     EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
-    EXPECT_EQ(-900, Form1->RotationTenths);
+    EXPECT_EQ(-900, Form1->State().RotationTenths);
     EXPECT_EQ("-90", Form1->Edit4->Text());
     EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound, kNotFound, kNotFound));
     const std::string log = LogText();
@@ -245,10 +245,10 @@ TEST_F(Recognition, AnErrorInTheRetryTurnFreesTheWindow) {
     Open(photo_test::MakeJpeg(Folder() + "ramp.jpg", 400, 300));
     Form2->CheckBox15->SetChecked(true);
     // Nothing is found, and the quarter turn cannot make its square.
-    Form1->PristineBitmap->SetSize(65535, 1);
+    Arrange(Form1).PristineBitmap->SetSize(65535, 1);
     TestSeams::MouseClick(Form1->BitBtn9, 5, 5);
     EXPECT_THAT(BoxTexts(), ElementsAre(kNotFound, "Out of system resources"));
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(Recognition, FaceSamplesUnderTheSaveFolder) {

@@ -41,7 +41,7 @@ class Fitting : public face_test::FaceWindowTest {
     }
 
     static int HeadTop() {
-        return Form1->FindHeadTopByBackground(Form1, 50, 249, 150, Form1->SquarePhotoBitmap);
+        return Form1->FindHeadTopByBackground(Form1, 50, 249, 150, Form1->State().SquarePhotoBitmap.get());
     }
 };
 
@@ -63,8 +63,8 @@ TEST_F(Fitting, HeadTopFromTheSampledBackground) {
 TEST_F(Fitting, PickedColourIsTheReference) {
     ASSERT_TRUE(Form1->CheckBox5->Enabled());
     Form1->CheckBox5->SetChecked(true);
-    EXPECT_TRUE(Form1->Busy);
-    EXPECT_TRUE(Form1->PickingBackColor);
+    EXPECT_TRUE(Form1->State().Busy);
+    EXPECT_TRUE(Form1->State().PickingBackColor);
     EXPECT_EQ(crHandPoint, Screen->Cursor());
     EXPECT_EQ("画面をクリックしてください", StatusText(2));
     EXPECT_THAT(BoxTexts(), ElementsAre("画像上（赤枠以外）で背景色を指定する位置でクリックしてください"));
@@ -75,8 +75,8 @@ TEST_F(Fitting, PickedColourIsTheReference) {
     const TColor head = Form1->Image1->Canvas()->Pixels(point / 65536, point % 65536);
     TestSeams::MousePress(Form1->Image1, mbRight, point / 65536, point % 65536);
     EXPECT_EQ(head, Form1->Image4->Canvas()->Pixels(12, 12));
-    EXPECT_FALSE(Form1->Busy);
-    EXPECT_FALSE(Form1->PickingBackColor);
+    EXPECT_FALSE(Form1->State().Busy);
+    EXPECT_FALSE(Form1->State().PickingBackColor);
     EXPECT_EQ(crDefault, Screen->Cursor());
     EXPECT_EQ(150, HeadTop());
 
@@ -87,17 +87,17 @@ TEST_F(Fitting, PickedColourIsTheReference) {
     EXPECT_EQ(99, HeadTop());
 
     Form1->CheckBox5->SetChecked(false);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(Fitting, PickNeverClearsAnotherOperationsBusyFlag) {
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Form1->CheckBox5->SetChecked(true);
-    EXPECT_FALSE(Form1->PickingBackColor);
+    EXPECT_FALSE(Form1->State().PickingBackColor);
     EXPECT_THAT(BoxTexts(), ElementsAre());
     Form1->CheckBox5->SetChecked(false);
-    EXPECT_TRUE(Form1->Busy);
-    Form1->Busy = false;
+    EXPECT_TRUE(Form1->State().Busy);
+    Arrange(Form1).Busy = false;
 
     // Outside pick mode a press on the view picks nothing.
     TestSeams::MousePress(Form1->Image1, mbLeft, 5, 5);

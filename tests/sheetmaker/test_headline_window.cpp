@@ -29,8 +29,8 @@ class HeadLine : public face_test::FaceWindowTest {
 
     // The view scale of the worked figures: a photo of 3000 pixels in a view of 600.
     static void ScaleOf600For3000() {
-        Form1->ViewSide = 600;
-        Form1->PhotoLongSide = 3000;
+        Arrange(Form1).ViewSide = 600;
+        Arrange(Form1).PhotoLongSide = 3000;
     }
 
     static void ExpectFrame(int left, int top, int width, int height) {
@@ -74,7 +74,7 @@ TEST_F(HeadLine, ModeShowsTheOverlayAndHidesTheFrame) {
 TEST_F(HeadLine, LineLeaningRightAsksToTurnAndPlacesTheFrame) {
     Press(200, 100);
     Drag(210, 300);
-    EXPECT_EQ(-30, Form1->TiltTenths);
+    EXPECT_EQ(-30, Form1->State().TiltTenths);
     EXPECT_EQ("R*10=-30", StatusText(2));
     EXPECT_EQ("(200,100)-(210,300)", StatusText(1));
     TCanvas* overlay = Form1->Image2->Picture()->Bitmap()->Canvas();
@@ -89,10 +89,10 @@ TEST_F(HeadLine, LineLeaningRightAsksToTurnAndPlacesTheFrame) {
     EXPECT_EQ("角度が-3.000000度あります。回転させますか？", TestSeams::MessageBoxes()[0].Text);
     EXPECT_EQ("Pelmora", TestSeams::MessageBoxes()[0].Caption);
     EXPECT_EQ(MB_YESNO, TestSeams::MessageBoxes()[0].Flags & 0xF);
-    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_EQ(0, Form1->State().RotationTenths);
     ExpectFrame(87, 64, 236, 310);
     ExpectModeOver();
-    EXPECT_FALSE(Form1->MouseDragging);
+    EXPECT_FALSE(Form1->State().MouseDragging);
 }
 
 TEST_F(HeadLine, AnsweringYesTurnsThePhotoUpright) {
@@ -107,9 +107,9 @@ TEST_F(HeadLine, AnsweringYesTurnsThePhotoUpright) {
         Drag(c.x, 300);
         TestSeams::QueueMessageBoxAnswer(IDYES);
         Release(c.x, 300);
-        EXPECT_EQ(c.rotation, Form1->RotationTenths) << c.x;
+        EXPECT_EQ(c.rotation, Form1->State().RotationTenths) << c.x;
         EXPECT_EQ(c.shown, Form1->Edit4->Text()) << c.x;
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
         ExpectModeOver();
     }
 }
@@ -118,12 +118,12 @@ TEST_F(HeadLine, AnErrorInTheTurnFreesTheWindow) {
     Press(200, 100);
     Drag(210, 300);
     // A photo whose square cannot be made: the bitmap refuses the size.
-    Form1->PristineBitmap->SetSize(65535, 1);
+    Arrange(Form1).PristineBitmap->SetSize(65535, 1);
     TestSeams::QueueMessageBoxAnswer(IDYES);
     Release(210, 300);
     EXPECT_THAT(BoxTexts(),
                 ElementsAre("角度が-3.000000度あります。回転させますか？", "Out of system resources"));
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(HeadLine, StraightLinesAskNothing) {
@@ -140,7 +140,7 @@ TEST_F(HeadLine, StraightLinesAskNothing) {
     Form1->SpeedButton1->Click();
     Press(200, 100);
     Drag(199, 300);
-    EXPECT_EQ(0, Form1->TiltTenths);
+    EXPECT_EQ(0, Form1->State().TiltTenths);
     Release(199, 300);
     EXPECT_THAT(BoxTexts(), ElementsAre());
 }
@@ -148,12 +148,12 @@ TEST_F(HeadLine, StraightLinesAskNothing) {
 TEST_F(HeadLine, BusyWindowKeepsTheModeAfterTheQuestion) {
     Press(200, 100);
     Drag(220, 300);
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     TestSeams::QueueMessageBoxAnswer(IDYES);
     Release(220, 300);
-    Form1->Busy = false;
+    Arrange(Form1).Busy = false;
     EXPECT_EQ(1u, TestSeams::MessageBoxes().size());
-    EXPECT_EQ(0, Form1->RotationTenths);
+    EXPECT_EQ(0, Form1->State().RotationTenths);
     EXPECT_TRUE(Form1->SpeedButton1->Down());
     EXPECT_FALSE(Form1->Image3->Visible());
 }
@@ -171,12 +171,13 @@ TEST_F(HeadLine, PressWithoutMovementAsksAboutTheLastTilt) {
                                         "角度が-3.000000度あります。回転させますか？"));
     // The minimum frame with its top at the press point.
     EXPECT_EQ(80, Form1->Image3->Top());
-    EXPECT_EQ(view::ToView(378, Form1->ViewSide, Form1->PhotoLongSide) + 1, Form1->Image3->Width());
+    EXPECT_EQ(view::ToView(378, Form1->State().ViewSide, Form1->State().PhotoLongSide) + 1,
+              Form1->Image3->Width());
 }
 
 TEST_F(HeadLine, PortraitFromHeadTopToChin) {
     // Head top and chin of the portrait (910 x 1137) at column 490, rows 30 and 400, in view pixels.
-    const int d = Form1->ViewSide;
+    const int d = Form1->State().ViewSide;
     const int offset = (d - 910 * d / 1137) / 2;
     const int x = offset + 490 * d / 1137;
     Press(x, 30 * d / 1137);

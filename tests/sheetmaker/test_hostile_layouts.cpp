@@ -132,7 +132,8 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
         SCOPED_TRACE(r.name);
         testsupport::Watchdog watchdog(std::chrono::seconds(30 * kSlowdown), r.name);
         const std::string path = Folder() + r.name + ".ini";
-        const int widthBefore = Form1->PaperInfo[0].width, centreBefore = Form1->LayoutInfo[0].cx;
+        const int widthBefore = Form1->State().PaperInfo[0].width,
+                  centreBefore = Form1->State().LayoutInfo[0].cx;
         const std::vector<MessageBoxRecord> boxes = Choose(r.name);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "レイアウトファイル");
@@ -140,26 +141,26 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
             ASSERT_EQ(boxes[0].Text, path + "を正常に読込みました。");
         } else {
             EXPECT_EQ(boxes[0].Text, path + "が正常に読込めませんでした。\n" + r.reason);
-            EXPECT_EQ(Form1->PaperInfo[0].width, widthBefore);
-            EXPECT_EQ(Form1->LayoutInfo[0].cx, centreBefore);
+            EXPECT_EQ(Form1->State().PaperInfo[0].width, widthBefore);
+            EXPECT_EQ(Form1->State().LayoutInfo[0].cx, centreBefore);
         }
 
         // The layout in force, taken or kept, composes at once.
-        const PAPAER_INFO& paper = Form1->PaperInfo[0];
+        const PAPAER_INFO& paper = Form1->State().PaperInfo[0];
         const int expectedCursor =
-            batch::NextSlotCursor(Form1->SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
+            batch::NextSlotCursor(Form1->State().SlotCursor, paper.photo_ct_per_person, paper.photo_ct);
         TestSeams::ClearMessageBoxes();
         const auto start = std::chrono::steady_clock::now();
         Form1->BitBtn3->Click();
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000 * kSlowdown);
 
-        EXPECT_EQ(Form1->SlotCursor, expectedCursor);
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_EQ(Form1->State().SlotCursor, expectedCursor);
+        EXPECT_FALSE(Form1->State().Busy);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
         for (const MessageBoxRecord& box : TestSeams::MessageBoxes())
             EXPECT_TRUE(box.Text == kTooSmall || box.Text == kSaved) << box.Text;
-        const std::string sheet = Form1->PhotoFolder + "写真シート/p.jpg";
+        const std::string sheet = Form1->State().PhotoFolder + "写真シート/p.jpg";
         if (paper.photo_ct_per_person == paper.photo_ct && FileExists(sheet)) {
             std::filesystem::copy_file(
                 sheet, std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-hostile-" + r.name + ".jpg",

@@ -60,7 +60,7 @@ class UnreadableEntries : public batch_test::BatchWindowTest {
     }
 
     // No save folder: the log lies in the photo folder, the program folder here.
-    std::string Log() { return ReadBytes(Form1->PhotoFolder + "自動認識エラーログ.txt"); }
+    std::string Log() { return ReadBytes(Form1->State().PhotoFolder + "自動認識エラーログ.txt"); }
     bool Logged(const std::string& entry) {
         return Log().find(kPassedOver + entry + "\n") != std::string::npos;
     }
@@ -87,9 +87,9 @@ TEST_F(UnreadableEntries, TheFirstEntryOfADroppedFolderIsPassedOver) {
         Photo(folder + "c.jpg");
 
         DropWatched(Folder() + name);
-        EXPECT_EQ(Form1->PhotoPath, folder + "b.jpg");
-        EXPECT_EQ(Form1->BatchIndex, 1);
-        EXPECT_TRUE(Form1->BatchMode);
+        EXPECT_EQ(Form1->State().PhotoPath, folder + "b.jpg");
+        EXPECT_EQ(Form1->State().BatchIndex, 1);
+        EXPECT_TRUE(Form1->State().BatchMode);
         EXPECT_TRUE(Form1->BitBtn10->Visible());
         EXPECT_TRUE(Logged(folder + "a.jpg")) << Log();
         EXPECT_EQ(Status(2), "読込不可のためスキップ: a.jpg");
@@ -99,7 +99,7 @@ TEST_F(UnreadableEntries, TheFirstEntryOfADroppedFolderIsPassedOver) {
 
         // The one-person sheet of the photo that opened, every slot filled from it.
         Press();
-        const std::string sheetPath = Form1->PhotoFolder + "写真シート/b.jpg";
+        const std::string sheetPath = Form1->State().PhotoFolder + "写真シート/b.jpg";
         ASSERT_TRUE(FileExists(sheetPath));
         const auto sheet = Decode(sheetPath);
         for (int i = 0; i < 4; ++i) EXPECT_FALSE(Near(SlotColour(sheet.get(), i), clWhite)) << "slot " << i;
@@ -108,7 +108,7 @@ TEST_F(UnreadableEntries, TheFirstEntryOfADroppedFolderIsPassedOver) {
                           std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-sheet-after-empty-first-entry.jpg",
                           fs::copy_options::overwrite_existing);
         // Sheets are not overwritten by default: the next row's b.jpg must not be taken as done.
-        fs::remove_all(Form1->PhotoFolder + "写真シート");
+        fs::remove_all(Form1->State().PhotoFolder + "写真シート");
     }
 }
 
@@ -132,13 +132,13 @@ TEST_F(UnreadableEntries, TheAutomaticLoopPassesOverWhatDoesNotLoad) {
     Press();
     Form1->Edit4->OnChange = nullptr;
 
-    EXPECT_EQ(Form1->BatchIndex, 7);
+    EXPECT_EQ(Form1->State().BatchIndex, 7);
     for (const char* gone : {"p1.jpg", "p2.jpg", "p4.jpg", "p5.jpg"})
         EXPECT_TRUE(Logged(folder + gone)) << gone;
     // Three persons on the sheet, one after the other; no slot from a photo that did not load.
-    const std::string sheetPath = Form1->PhotoFolder + "写真シート/Index_0000.jpg";
+    const std::string sheetPath = Form1->State().PhotoFolder + "写真シート/Index_0000.jpg";
     ASSERT_TRUE(FileExists(sheetPath));
-    EXPECT_FALSE(FileExists(Form1->PhotoFolder + "写真シート/Index_0001.jpg"));
+    EXPECT_FALSE(FileExists(Form1->State().PhotoFolder + "写真シート/Index_0001.jpg"));
     const auto sheet = Decode(sheetPath);
     const TColor expected[] = {clRed, clLime, clBlue, clWhite};
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(SlotColour(sheet.get(), i), expected[i])) << "slot " << i;
@@ -158,16 +158,16 @@ TEST_F(UnreadableEntries, AFolderOfWhichNothingLoadsStartsNoBatch) {
     DropWatched(Folder() + "none");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"このフォルダ内の画像は読み込めませんでした。\n"
                                                    "読み込めなかった画像はエラーログに記録しました。\n" +
-                                                   Form1->PhotoFolder + "自動認識エラーログ.txt"});
+                                                   Form1->State().PhotoFolder + "自動認識エラーログ.txt"});
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Flags, MB_OK | MB_ICONWARNING);
     for (const char* entry : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_TRUE(Logged(folder + entry)) << entry;
-    EXPECT_FALSE(Form1->BatchMode);
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, "");
+    EXPECT_FALSE(Form1->State().BatchMode);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_FALSE(Form1->BitBtn10->Visible());
     EXPECT_EQ(Status(0), "サブフォルダ数 0  全ファイル数 3   JPEGファイル数 3");
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(UnreadableEntries, APhotoThatDidNotLoadIsNeverComposed) {
@@ -176,12 +176,12 @@ TEST_F(UnreadableEntries, APhotoThatDidNotLoadIsNeverComposed) {
     // Recognition on loading still runs on the empty workspace and switches the work buttons on again.
     Form2->CheckBox4->SetChecked(true);
     Drop({folder + "a.jpg"});
-    EXPECT_EQ(Form1->PhotoPath, "");
+    EXPECT_EQ(Form1->State().PhotoPath, "");
     TestSeams::ClearMessageBoxes();
     Press();
     EXPECT_FALSE(DirectoryExists(folder + "写真シート"));
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }

@@ -34,24 +34,24 @@ TEST_F(PhotoIntake, FolderDropListsItsJpegFilesButNotItsSubfolders) {
     WriteBytes(folder + "z.Jpeg", "not listed");
     WriteBytes(folder + "w.txt", "text");
     Photo(MakeFolder("scan/sub") + "inner.jpg");
-    const std::string programFolder = Form1->PhotoFolder;
+    const std::string programFolder = Form1->State().PhotoFolder;
 
     Drop({Folder() + "scan"});
     EXPECT_EQ(Batch(), (std::vector<std::string>{folder + "x.jpg", folder + "y.JPG"}));
-    EXPECT_EQ(Form1->SubfolderCount, 1);
-    EXPECT_EQ(Form1->FileCount, 4);
-    EXPECT_EQ(Form1->JpegCount, 2);
+    EXPECT_EQ(Form1->State().SubfolderCount, 1);
+    EXPECT_EQ(Form1->State().FileCount, 4);
+    EXPECT_EQ(Form1->State().JpegCount, 2);
     EXPECT_EQ(Status(0), "サブフォルダ数 1  全ファイル数 4   JPEGファイル数 2");
-    EXPECT_TRUE(Form1->BatchMode);
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, folder + "x.jpg");
-    EXPECT_EQ(Form1->PhotoFolder, programFolder);  // a folder drop keeps the photo folder
+    EXPECT_TRUE(Form1->State().BatchMode);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "x.jpg");
+    EXPECT_EQ(Form1->State().PhotoFolder, programFolder);  // a folder drop keeps the photo folder
     EXPECT_TRUE(Form1->BitBtn10->Visible());
     EXPECT_TRUE(Form1->CheckBox3->Visible());
     EXPECT_TRUE(Form1->CheckBox4->Visible());
     EXPECT_FALSE(Form1->CheckBox3->Checked());
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 
     // A folder named with its separator gets no doubled one.
     Drop({folder});
@@ -65,18 +65,18 @@ TEST_F(PhotoIntake, DroppedNamesByTheirExtension) {
     const std::string mixed = Photo(folder + "m.jPg");
 
     Drop({upper});
-    EXPECT_EQ(Form1->PhotoPath, upper);
-    EXPECT_EQ(Form1->PhotoFolder, folder);
+    EXPECT_EQ(Form1->State().PhotoPath, upper);
+    EXPECT_EQ(Form1->State().PhotoFolder, folder);
     EXPECT_EQ(Status(0), "JPEGファイル 1");
-    EXPECT_FALSE(Form1->BatchMode);
+    EXPECT_FALSE(Form1->State().BatchMode);
     EXPECT_FALSE(Form1->CheckBox4->Visible());
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     // Another letter case is scanned as a folder: nothing is found and the workspace is empty.
     Drop({mixed});
     EXPECT_EQ(Status(0), "サブフォルダ数 0  全ファイル数 0   JPEGファイル数 0");
-    EXPECT_EQ(Form1->PhotoPath, "");
-    EXPECT_FALSE(Form1->BatchMode);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    EXPECT_FALSE(Form1->State().BatchMode);
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_TRUE(BoxTexts().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
 }
@@ -89,7 +89,7 @@ TEST_F(PhotoIntake, LongDroppedPathsArriveWhole) {
     const std::string photo = Photo(folder + "long.jpg");
     ASSERT_GT(photo.size(), 360u);
     Drop({photo});
-    EXPECT_EQ(Form1->PhotoPath, photo);
+    EXPECT_EQ(Form1->State().PhotoPath, photo);
     Drop({folder});
     EXPECT_EQ(Batch(), std::vector<std::string>{photo});
 }
@@ -99,12 +99,12 @@ TEST_F(PhotoIntake, SeveralNamesDropped) {
     const std::string second = ThreePhotos("second");
     // Three photos: the last one opens.
     Drop({first + "a.jpg", first + "b.jpg", first + "c.jpg"});
-    EXPECT_EQ(Form1->PhotoPath, first + "c.jpg");
-    EXPECT_FALSE(Form1->BatchMode);
+    EXPECT_EQ(Form1->State().PhotoPath, first + "c.jpg");
+    EXPECT_FALSE(Form1->State().BatchMode);
     // Two folders: only the first is scanned.
     Drop({Folder() + "second", Folder() + "first"});
     EXPECT_EQ(Batch(), (std::vector<std::string>{second + "a.jpg", second + "b.jpg", second + "c.jpg"}));
-    EXPECT_EQ(Form1->PhotoPath, second + "a.jpg");
+    EXPECT_EQ(Form1->State().PhotoPath, second + "a.jpg");
 }
 
 TEST_F(PhotoIntake, SaveFolderBoxTakesFoldersAndTheFolderOfAFile) {
@@ -114,7 +114,7 @@ TEST_F(PhotoIntake, SaveFolderBoxTakesFoldersAndTheFolderOfAFile) {
     DropOnSaveFolder({Folder() + "out"});
     EXPECT_EQ(Form1->Edit3->Text(), folder);
     EXPECT_EQ(Status(0), "");
-    EXPECT_FALSE(Form1->BatchMode);
+    EXPECT_FALSE(Form1->State().BatchMode);
 
     Form1->Edit3->SetText("");
     DropOnSaveFolder({folder + "notes.txt"});
@@ -123,34 +123,34 @@ TEST_F(PhotoIntake, SaveFolderBoxTakesFoldersAndTheFolderOfAFile) {
     // A photo dropped there opens as a photo; the box keeps its text.
     Form1->Edit3->SetText("/kept/");
     DropOnSaveFolder({folder + "b.jpg"});
-    EXPECT_EQ(Form1->PhotoPath, folder + "b.jpg");
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "b.jpg");
     EXPECT_EQ(Form1->Edit3->Text(), "/kept/");
 }
 
 TEST_F(PhotoIntake, DropsWhileBusyOnlySetTheSaveFolder) {
     const std::string folder = ThreePhotos("busy");
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Drop({folder + "a.jpg"});
     Drop({Folder() + "busy"});
-    EXPECT_EQ(Form1->PhotoPath, "");
-    EXPECT_EQ(Form1->BatchList->Count(), 0);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    EXPECT_EQ(Form1->State().BatchList->Count(), 0);
     EXPECT_EQ(Status(0), "");
-    EXPECT_TRUE(Form1->Busy);
+    EXPECT_TRUE(Form1->State().Busy);
 
     DropOnSaveFolder({Folder() + "busy"});
     EXPECT_EQ(Form1->Edit3->Text(), folder);
-    EXPECT_TRUE(Form1->Busy);
+    EXPECT_TRUE(Form1->State().Busy);
 }
 
 TEST_F(PhotoIntake, PhotosWithTheirSheetArePassedOver) {
     const std::string folder = ThreePhotos("done");
     Form2->CheckBox8->SetChecked(true);
     // No save folder: the sheets lie in the photo folder's "写真シート/" (the program folder here).
-    const std::string sheets = Form1->PhotoFolder + "写真シート/";
+    const std::string sheets = Form1->State().PhotoFolder + "写真シート/";
     MakeSheetFile(sheets, "a.jpg");
     Drop({Folder() + "done"});
-    EXPECT_EQ(Form1->BatchIndex, 1);
-    EXPECT_EQ(Form1->PhotoPath, folder + "b.jpg");
+    EXPECT_EQ(Form1->State().BatchIndex, 1);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "b.jpg");
 
     // With a save folder the sheets are looked for there.
     const std::string out = MakeFolder("out");
@@ -158,14 +158,14 @@ TEST_F(PhotoIntake, PhotosWithTheirSheetArePassedOver) {
     MakeSheetFile(out, "b.jpg");
     Form1->Edit3->SetText(out);
     Drop({Folder() + "done"});
-    EXPECT_EQ(Form1->BatchIndex, 2);
-    EXPECT_EQ(Form1->PhotoPath, folder + "c.jpg");
+    EXPECT_EQ(Form1->State().BatchIndex, 2);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "c.jpg");
 
     // Several persons on a sheet: sheets bear no photo's name, nothing is passed over.
     PhotosPerPerson(1);
     Drop({Folder() + "done"});
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, folder + "a.jpg");
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "a.jpg");
     EXPECT_TRUE(BoxTexts().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
 }
 
@@ -184,9 +184,9 @@ TEST_F(PhotoIntake, FolderWhosePhotosAllHaveSheetsStartsNoBatch) {
               "上書きする場合には[設定]画面の「同名のファイルは上書きしない」のチェックを外して下さい。");
     EXPECT_EQ(box.Caption, "Pelmora");
     EXPECT_EQ(box.Flags, MB_OK | MB_ICONINFORMATION);
-    EXPECT_FALSE(Form1->BatchMode);
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, "");
+    EXPECT_FALSE(Form1->State().BatchMode);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
     EXPECT_FALSE(Form1->BitBtn10->Visible());
     EXPECT_EQ(Status(0), "サブフォルダ数 0  全ファイル数 3   JPEGファイル数 3");
 }
@@ -195,8 +195,8 @@ TEST_F(PhotoIntake, BatchOfOnePhotoShowsNoBatchControls) {
     const std::string folder = MakeFolder("one");
     Photo(folder + "only.jpg");
     Drop({Folder() + "one"});
-    EXPECT_TRUE(Form1->BatchMode);
-    EXPECT_EQ(Form1->PhotoPath, folder + "only.jpg");
+    EXPECT_TRUE(Form1->State().BatchMode);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "only.jpg");
     EXPECT_FALSE(Form1->BitBtn10->Visible());
     EXPECT_FALSE(Form1->CheckBox3->Visible());
 }
@@ -204,31 +204,31 @@ TEST_F(PhotoIntake, BatchOfOnePhotoShowsNoBatchControls) {
 TEST_F(PhotoIntake, SkipWalksThroughTheListAndStopsAtItsEnd) {
     const std::string folder = ThreePhotos("skip");
     Drop({Folder() + "skip"});
-    Form1->SlotCursor = 2;
-    Form1->RotationTenths = 50;
+    Arrange(Form1).SlotCursor = 2;
+    Arrange(Form1).RotationTenths = 50;
     Form1->Edit4->SetText("5");
 
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->BatchIndex, 1);
-    EXPECT_EQ(Form1->PhotoPath, folder + "b.jpg");
-    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(Form1->State().BatchIndex, 1);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "b.jpg");
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
     EXPECT_EQ(Form1->Edit4->Text(), "0");
-    EXPECT_EQ(Form1->SlotCursor, 2);  // nothing was composed
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_EQ(Form1->State().SlotCursor, 2);  // nothing was composed
+    EXPECT_FALSE(Form1->State().Busy);
 
     // "選択範囲/回転を保持する" keeps the rotation for the next photo.
     Form1->CheckBox4->SetChecked(true);
-    Form1->RotationTenths = 50;
+    Arrange(Form1).RotationTenths = 50;
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->PhotoPath, folder + "c.jpg");
-    EXPECT_EQ(Form1->RotationTenths, 50);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "c.jpg");
+    EXPECT_EQ(Form1->State().RotationTenths, 50);
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->BatchIndex, 3);
+    EXPECT_EQ(Form1->State().BatchIndex, 3);
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_FALSE(Form1->BitBtn10->Visible());
-    EXPECT_TRUE(Form1->BatchMode);
+    EXPECT_TRUE(Form1->State().BatchMode);
 }
 
 TEST_F(PhotoIntake, SkipPassesOverSheetedAndUnreadablePhotos) {
@@ -237,13 +237,13 @@ TEST_F(PhotoIntake, SkipPassesOverSheetedAndUnreadablePhotos) {
     WriteBytes(folder + "b.jpg", "damaged");
     Form2->CheckBox8->SetChecked(true);
     Drop({Folder() + "skiprule"});
-    ASSERT_EQ(Form1->PhotoPath, folder + "a.jpg");
-    MakeSheetFile(Form1->PhotoFolder + "写真シート/", "c.jpg");
+    ASSERT_EQ(Form1->State().PhotoPath, folder + "a.jpg");
+    MakeSheetFile(Form1->State().PhotoFolder + "写真シート/", "c.jpg");
 
     // b cannot be decoded and c has its sheet: d comes next.
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->BatchIndex, 3);
-    EXPECT_EQ(Form1->PhotoPath, folder + "d.jpg");
+    EXPECT_EQ(Form1->State().BatchIndex, 3);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "d.jpg");
     EXPECT_TRUE(BoxTexts().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
 }
 
@@ -251,19 +251,19 @@ TEST_F(PhotoIntake, SkipWhileBusyOrWithoutBatchDoesNothing) {
     const std::string folder = ThreePhotos("idle");
     Drop({folder + "a.jpg"});
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->PhotoPath, folder + "a.jpg");
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "a.jpg");
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     Drop({Folder() + "idle"});
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Form1->BitBtn10->Click();
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, folder + "a.jpg");
-    EXPECT_TRUE(Form1->Busy);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "a.jpg");
+    EXPECT_TRUE(Form1->State().Busy);
 }
 
 TEST_F(PhotoIntake, AbortOnlyRaisesTheRequest) {
     Form1->BitBtn11->Click();
-    EXPECT_TRUE(Form1->AbortRequested);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_TRUE(Form1->State().AbortRequested);
+    EXPECT_FALSE(Form1->State().Busy);
 }

@@ -50,13 +50,13 @@ class LayoutChooser : public MainWindowForms {
     }
 
     void ExpectBuiltInInForce() {
-        EXPECT_EQ(Form1->PaperInfo[0].dpi, 300);
-        EXPECT_EQ(Form1->PaperInfo[0].width, 1051);
-        EXPECT_EQ(Form1->PaperInfo[0].photo_ct, 4);
-        EXPECT_EQ(Form1->LayoutInfo[3].cx, 750);
-        EXPECT_EQ(Form1->HaarTop, 30);
-        EXPECT_EQ(Form1->MaxSlotWidth, 378);
-        EXPECT_EQ(Form1->FrameMaxHeight, 2480);
+        EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 300);
+        EXPECT_EQ(Form1->State().PaperInfo[0].width, 1051);
+        EXPECT_EQ(Form1->State().PaperInfo[0].photo_ct, 4);
+        EXPECT_EQ(Form1->State().LayoutInfo[3].cx, 750);
+        EXPECT_EQ(Form1->State().HaarTop, 30);
+        EXPECT_EQ(Form1->State().Limits.MaxSlotWidth, 378);
+        EXPECT_EQ(Form1->State().Limits.FrameMaxHeight, 2480);
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(LayoutChooser, ListsTheLayoutFilesOfTheProgramFolderSortedWithoutRegardTo
     EXPECT_EQ(paths[5], Folder() + "SHEET.INI");
 
     // An empty program folder adds nothing.
-    Form1->AppFolder = Folder() + "Frame/";
+    Arrange(Form1).AppFolder = Folder() + "Frame/";
     TStringList none;
     EXPECT_EQ(Form1->ListLayoutFiles(&none), 0);
     EXPECT_EQ(none.Count(), 0);
@@ -91,7 +91,7 @@ TEST_F(LayoutChooser, ChoosingALayoutReadsItAndSaysSo) {
     EXPECT_TRUE(
         TestSeams::SaveControlGrab(Form1, std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-layout-chosen.png"));
 
-    const PAPAER_INFO& paper = Form1->PaperInfo[0];
+    const PAPAER_INFO& paper = Form1->State().PaperInfo[0];
     EXPECT_EQ(paper.dpi, 600);
     EXPECT_EQ(paper.width, 2000);
     EXPECT_EQ(paper.height, 3000);
@@ -101,27 +101,22 @@ TEST_F(LayoutChooser, ChoosingALayoutReadsItAndSaysSo) {
     EXPECT_EQ(paper.font, "Tahoma");
     EXPECT_EQ(paper.fontsize, 30);
     EXPECT_EQ(paper.bg_img_name, "bg.jpg");
-    EXPECT_EQ(Form1->HaarTop, 25);
-    EXPECT_EQ(Form1->HaarBottom, 9);
-    EXPECT_EQ(Form1->LayoutInfo[0].r, -1.5f);
-    EXPECT_EQ(Form1->LayoutInfo[1].cx, 1000);
+    EXPECT_EQ(Form1->State().HaarTop, 25);
+    EXPECT_EQ(Form1->State().HaarBottom, 9);
+    EXPECT_EQ(Form1->State().LayoutInfo[0].r, -1.5f);
+    EXPECT_EQ(Form1->State().LayoutInfo[1].cx, 1000);
     // Slots 2 and 3 keep the built-in values, out of force.
-    EXPECT_EQ(Form1->LayoutInfo[3].cx, 750);
-    EXPECT_EQ(Form1->LayoutInfo[3].width, 378);
+    EXPECT_EQ(Form1->State().LayoutInfo[3].cx, 750);
+    EXPECT_EQ(Form1->State().LayoutInfo[3].width, 378);
     // Limits from the widest and from the tallest slot.
-    EXPECT_EQ(Form1->MaxSlotWidth, 700);
-    EXPECT_EQ(Form1->MaxSlotHeight, 600);
-    EXPECT_EQ(Form1->FrameMaxWidth, 3500);
-    EXPECT_EQ(Form1->FrameMaxHeight, 3000);
-    EXPECT_EQ(Form1->FrameAspectWidth, 700);
-    EXPECT_EQ(Form1->FrameAspectHeight, 600);
+    EXPECT_EQ(Form1->State().Limits, (SlotLimits{700, 600, 3500, 3000, 700, 600}));
 
     // An upper-case extension reads from the chooser as well.
-    Form1->PaperInfo[0].dpi = 1;
+    Arrange(Form1).PaperInfo[0].dpi = 1;
     const std::vector<MessageBoxRecord> sheet = Choose("SHEET");
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(sheet[0].Text, Folder() + "SHEET.INIを正常に読込みました。");
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 600);
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
 }
 
 TEST_F(LayoutChooser, RefusedLayoutShowsItsReasonAndLeavesTheLayoutInForce) {
@@ -143,14 +138,14 @@ TEST_F(LayoutChooser, EmptyItemAndFolderDoNothing) {
     // The reader itself: nothing to read, nothing changed.
     for (const std::string& path : {std::string(), Folder() + "missing.ini", Folder() + "dir.ini"}) {
         EXPECT_FALSE(Form1->ReadLayoutFile(path)) << path;
-        EXPECT_EQ(Form1->LayoutRefusal, "");
+        EXPECT_EQ(Form1->State().LayoutRefusal, "");
     }
     ExpectBuiltInInForce();
 
     // A file named ".ini" is what the empty item stands for.
     WriteFile(".ini", kTwoSlots);
     ASSERT_EQ(Choose("").size(), 1u);
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 600);
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
 }
 
 TEST_F(LayoutChooser, LayoutDialogTakesOnlyAnExactIniExtension) {
@@ -190,7 +185,7 @@ TEST_F(LayoutChooser, LayoutByDialogReadsSilentlyButNamesARefusal) {
     TestSeams::QueueFileDialogResult(Folder() + "b.ini");
     Form1->LoadLayoutByDialog();
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 600);
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
     EXPECT_EQ(Form1->ComboBox2->ItemIndex(), 1);  // the chooser's selection stays
 
     TestSeams::QueueFileDialogCancel();
@@ -239,7 +234,7 @@ TEST_F(LayoutChooser, SpecialAndOversizedLayoutFilesAreRefusedWithTheirReason) {
     ExpectBuiltInInForce();
     TestSeams::QueueFileDialogResult(Folder() + "Frame/limit.ini");
     Form1->LoadLayoutByDialog();
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 600);
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ class MainWindowOutOfMemory : public MainWindowForms {
   protected:
     void SetUp() override {
         MainWindowForms::SetUp();
-        saved_ = TForm1::WorkBitmapSide;
-        TForm1::WorkBitmapSide = 1 << 20;  // far more than any bitmap may take
+        saved_ = TForm1::WorkBitmapSide();
+        TForm1::SetWorkBitmapSide(1 << 20);  // far more than any bitmap may take
     }
     void TearDown() override {
-        TForm1::WorkBitmapSide = saved_;
+        TForm1::SetWorkBitmapSide(saved_);
         MainWindowForms::TearDown();
     }
     int saved_ = 10;
@@ -27,19 +27,21 @@ TEST_F(MainWindowOutOfMemory, ShowsTheBoxReleasesTheBitmapsAndEndsTheProgram) {
     EXPECT_EQ(box.Text, "作業用のメモリが足りません。メモリを増設して下さい。");
     EXPECT_EQ(box.Caption, "Grupello");
     EXPECT_EQ(box.Flags, MB_OK);
-    EXPECT_FALSE(Form1->WorkBitmapsReady());
-    for (TBitmap* b :
-         {Form1->PhotoBitmap, Form1->SheetBitmap, Form1->WorkBitmap, Form1->RotatedBitmap,
-          Form1->SquarePhotoBitmap, Form1->PristineBitmap, Form1->ViewBitmap, Form1->BackgroundBitmap})
+    const MainWindowState& state = Form1->State();
+    EXPECT_FALSE(state.WorkBitmapsCreated);
+    for (const TBitmap* b :
+         {state.PhotoBitmap.get(), state.SheetBitmap.get(), state.WorkBitmap.get(), state.RotatedBitmap.get(),
+          state.SquarePhotoBitmap.get(), state.PristineBitmap.get(), state.ViewBitmap.get(),
+          state.BackgroundBitmap.get()})
         EXPECT_EQ(b, nullptr);
     // The steps after the bitmaps did not run.
-    EXPECT_EQ(Form1->BatchList, nullptr);
-    EXPECT_EQ(Form1->AppFolder, "");
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 0);
+    EXPECT_EQ(Form1->State().BatchList, nullptr);
+    EXPECT_EQ(Form1->State().AppFolder, "");
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 0);
     EXPECT_TRUE(Application->Terminated());
     // Showing the window then changes nothing and raises nothing.
     Form1->Show();
-    EXPECT_EQ(Form1->MaxSlotWidth, 0);
+    EXPECT_EQ(Form1->State().Limits.MaxSlotWidth, 0);
     EXPECT_EQ(TestSeams::MessageBoxes().size(), 1u);
 }
 

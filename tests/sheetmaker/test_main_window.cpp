@@ -162,35 +162,33 @@ TEST_F(MainWindowStart, ControlsSitWhereDesignedWithTheirTexts) {
 TEST_F(MainWindowStart, StateAfterStart) {
     StartForms();
     EXPECT_EQ(Form1->Caption(), "Pelmora");
-    EXPECT_EQ(Form1->MessageTitle, "Pelmora");
+    EXPECT_EQ(Form1->State().MessageTitle, "Pelmora");
     EXPECT_EQ(Form1->Width(), 1024);
     EXPECT_EQ(Form1->Height(), 755);
-    EXPECT_FALSE(Form1->StartingUp);
-    EXPECT_FALSE(Form1->Busy);
-    EXPECT_EQ(Form1->ZoomPercent, 100);
-    EXPECT_EQ(Form1->PrevZoomPercent, 100);
-    EXPECT_EQ(Form1->ViewSide, 520);
-    EXPECT_EQ(Form1->PhotoLongSide, 0);
-    EXPECT_EQ(Form1->PhotoPath, "");
-    EXPECT_EQ(Form1->AppFolder, Folder());
-    EXPECT_EQ(Form1->PhotoFolder, Folder());
+    EXPECT_FALSE(Form1->State().StartingUp);
+    EXPECT_FALSE(Form1->State().Busy);
+    EXPECT_EQ(Form1->State().ZoomPercent, 100);
+    EXPECT_EQ(Form1->State().PrevZoomPercent, 100);
+    EXPECT_EQ(Form1->State().ViewSide, 520);
+    EXPECT_EQ(Form1->State().PhotoLongSide, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    EXPECT_EQ(Form1->State().AppFolder, Folder());
+    EXPECT_EQ(Form1->State().PhotoFolder, Folder());
     EXPECT_EQ(GetCurrentDirectory() + "/", Folder());
-    EXPECT_EQ(Form1->HaarTop, 30);
-    EXPECT_EQ(Form1->HaarBottom, 7);
-    EXPECT_EQ(Form1->PaperInfo[0].dpi, 300);
-    EXPECT_EQ(Form1->LayoutInfo[3].cx, 750);
-    EXPECT_EQ(Form1->LayoutInfo[3].cy, 935);
-    EXPECT_EQ(Form1->MaxSlotWidth, 378);
-    EXPECT_EQ(Form1->MaxSlotHeight, 496);
-    EXPECT_EQ(Form1->FrameMaxWidth, 1890);
-    EXPECT_EQ(Form1->FrameMaxHeight, 2480);
-    EXPECT_EQ(Form1->FrameAspectWidth, 378);
-    EXPECT_EQ(Form1->FrameAspectHeight, 496);
-    ASSERT_NE(Form1->BatchList, nullptr);
-    EXPECT_EQ(Form1->BatchList->Count(), 0);
-    for (TBitmap* b :
-         {Form1->PhotoBitmap, Form1->SheetBitmap, Form1->WorkBitmap, Form1->RotatedBitmap,
-          Form1->SquarePhotoBitmap, Form1->PristineBitmap, Form1->ViewBitmap, Form1->BackgroundBitmap}) {
+    EXPECT_EQ(Form1->State().HaarTop, 30);
+    EXPECT_EQ(Form1->State().HaarBottom, 7);
+    EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 300);
+    EXPECT_EQ(Form1->State().LayoutInfo[3].cx, 750);
+    EXPECT_EQ(Form1->State().LayoutInfo[3].cy, 935);
+    // Widest and tallest slot, five times each, and the frame's proportions.
+    EXPECT_EQ(Form1->State().Limits, (SlotLimits{378, 496, 1890, 2480, 378, 496}));
+    ASSERT_NE(Form1->State().BatchList, nullptr);
+    EXPECT_EQ(Form1->State().BatchList->Count(), 0);
+    const MainWindowState& state = Form1->State();
+    for (const TBitmap* b :
+         {state.PhotoBitmap.get(), state.SheetBitmap.get(), state.WorkBitmap.get(), state.RotatedBitmap.get(),
+          state.SquarePhotoBitmap.get(), state.PristineBitmap.get(), state.ViewBitmap.get(),
+          state.BackgroundBitmap.get()}) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Width(), 10);
         EXPECT_EQ(b->Height(), 10);
@@ -221,7 +219,7 @@ TEST_F(MainWindowWithLayouts, ChooserListsTheLayoutFilesByName) {
     EXPECT_EQ(Form1->ComboBox2->Items()[2], "visa b");
     EXPECT_EQ(Form1->ComboBox2->ItemIndex(), -1);
     // Listing is not reading: the built-in layout stays in force.
-    EXPECT_EQ(Form1->MaxSlotWidth, 378);
+    EXPECT_EQ(Form1->State().Limits.MaxSlotWidth, 378);
 }
 
 TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
@@ -233,20 +231,20 @@ TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
     Form1->Edit3->SetText("/out/");
     Form1->Edit4->SetText("12.3");
     Form1->ComboBox1->SetItemIndex(3);
-    Form1->ZoomPercent = 200;
-    Form1->PrevZoomPercent = 150;
-    Form1->SlotCursor = 2;
-    Form1->RotationTenths = 123;
-    Form1->TiltTenths = -40;
-    Form1->BatchMode = true;
-    Form1->BatchIndex = 5;
-    Form1->AbortRequested = true;
-    Form1->PickingBackColor = true;
-    Form1->Busy = true;
-    Form1->PhotoPath = "/photos/a.jpg";
-    Form1->PhotoFolder = "/photos/";
-    Form1->PhotoLongSide = 910;
-    Form1->BatchList->Add("/photos/a.jpg");
+    Arrange(Form1).ZoomPercent = 200;
+    Arrange(Form1).PrevZoomPercent = 150;
+    Arrange(Form1).SlotCursor = 2;
+    Arrange(Form1).RotationTenths = 123;
+    Arrange(Form1).TiltTenths = -40;
+    Arrange(Form1).BatchMode = true;
+    Arrange(Form1).BatchIndex = 5;
+    Arrange(Form1).AbortRequested = true;
+    Arrange(Form1).PickingBackColor = true;
+    Arrange(Form1).Busy = true;
+    Arrange(Form1).PhotoPath = "/photos/a.jpg";
+    Arrange(Form1).PhotoFolder = "/photos/";
+    Arrange(Form1).PhotoLongSide = 910;
+    Arrange(Form1).BatchList->Add("/photos/a.jpg");
     Form1->BitBtn10->SetVisible(true);
     Form1->CheckBox3->SetVisible(true);
     Form1->CheckBox3->SetChecked(true);
@@ -254,9 +252,9 @@ TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
     Form1->CheckBox1->SetChecked(false);
     Form1->CheckBox2->SetChecked(true);
     Form1->BitBtn3->SetCaption("シート作成(2)");
-    Form1->PhotoBitmap->SetSize(300, 200);
-    Form1->SheetBitmap->SetSize(1051, 1500);
-    Form1->BackgroundBitmap->SetSize(40, 30);
+    Arrange(Form1).PhotoBitmap->SetSize(300, 200);
+    Arrange(Form1).SheetBitmap->SetSize(1051, 1500);
+    Arrange(Form1).BackgroundBitmap->SetSize(40, 30);
     Form2->TrackBar4->SetPosition(55);
     Form1->StatusBar1->Panels()->Items(0)->SetText("status kept");
 
@@ -267,16 +265,16 @@ TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
     EXPECT_EQ(Form1->Edit1->Text(), "");
     EXPECT_EQ(Form1->Edit4->Text(), "0");
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
-    EXPECT_EQ(Form1->ZoomPercent, 100);
-    EXPECT_EQ(Form1->PrevZoomPercent, 100);
-    EXPECT_EQ(Form1->SlotCursor, 0);
-    EXPECT_EQ(Form1->RotationTenths, 0);
-    EXPECT_EQ(Form1->TiltTenths, 0);
-    EXPECT_FALSE(Form1->BatchMode);
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_FALSE(Form1->AbortRequested);
-    EXPECT_FALSE(Form1->PickingBackColor);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_EQ(Form1->State().ZoomPercent, 100);
+    EXPECT_EQ(Form1->State().PrevZoomPercent, 100);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
+    EXPECT_EQ(Form1->State().TiltTenths, 0);
+    EXPECT_FALSE(Form1->State().BatchMode);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_FALSE(Form1->State().AbortRequested);
+    EXPECT_FALSE(Form1->State().PickingBackColor);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_FALSE(Form1->BitBtn10->Visible());
     EXPECT_FALSE(Form1->CheckBox3->Visible());
     EXPECT_FALSE(Form1->CheckBox3->Checked());
@@ -284,9 +282,9 @@ TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
     EXPECT_FALSE(Form1->CheckBox5->Enabled());
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_EQ(Form1->BitBtn3->Caption(), "シート作成");
-    EXPECT_EQ(Form1->PhotoBitmap->Width(), 10);
-    EXPECT_EQ(Form1->SheetBitmap->Height(), 10);
-    EXPECT_EQ(Form1->BackgroundBitmap->Width(), 40);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 10);
+    EXPECT_EQ(Form1->State().SheetBitmap->Height(), 10);
+    EXPECT_EQ(Form1->State().BackgroundBitmap->Width(), 40);
     EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Canvas()->Pixels(0, 0), clBlack);
     EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Canvas()->Pixels(779, 519), clBlack);
     EXPECT_EQ(Form1->Image4->Picture()->Bitmap()->Canvas()->Pixels(24, 24), clWhite);
@@ -294,45 +292,45 @@ TEST_F(MainWindowStart, ResetWorkspaceClearsTheWorkAndKeepsTheRest) {
     EXPECT_EQ(Form3->Image1->Picture()->Bitmap()->Canvas()->Pixels(543, 711), clWhite);
 
     // Kept as they were.
-    EXPECT_EQ(Form1->PhotoPath, "/photos/a.jpg");
-    EXPECT_EQ(Form1->PhotoFolder, "/photos/");
-    EXPECT_EQ(Form1->AppFolder, Folder());
-    EXPECT_EQ(Form1->PhotoLongSide, 910);
-    EXPECT_EQ(Form1->ViewSide, 520);
-    EXPECT_EQ(Form1->BatchList->Count(), 1);
+    EXPECT_EQ(Form1->State().PhotoPath, "/photos/a.jpg");
+    EXPECT_EQ(Form1->State().PhotoFolder, "/photos/");
+    EXPECT_EQ(Form1->State().AppFolder, Folder());
+    EXPECT_EQ(Form1->State().PhotoLongSide, 910);
+    EXPECT_EQ(Form1->State().ViewSide, 520);
+    EXPECT_EQ(Form1->State().BatchList->Count(), 1);
     EXPECT_EQ(Form1->Edit2->Text(), "kept");
     EXPECT_EQ(Form1->Edit3->Text(), "/out/");
     EXPECT_FALSE(Form1->CheckBox1->Checked());
     EXPECT_TRUE(Form1->CheckBox2->Checked());
     EXPECT_EQ(Form2->TrackBar4->Position(), 55);
     EXPECT_EQ(Form1->StatusBar1->Panels()->Items(0)->Text(), "status kept");
-    EXPECT_EQ(Form1->MaxSlotWidth, 378);
+    EXPECT_EQ(Form1->State().Limits.MaxSlotWidth, 378);
 }
 
 TEST_F(MainWindowStart, NewWorkspaceDropsThePhotoAndAHalfFilledSheet) {
     StartForms();
-    Form1->PhotoPath = "/photos/a.jpg";
-    Form1->SlotCursor = 2;
+    Arrange(Form1).PhotoPath = "/photos/a.jpg";
+    Arrange(Form1).SlotCursor = 2;
     Form1->Edit3->SetText("/out/");
     Form2->CheckBox8->SetChecked(false);
     Form1->BitBtn1->Click();
-    EXPECT_EQ(Form1->PhotoPath, "");
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
     EXPECT_TRUE(Form1->BitBtn2->Enabled());
     EXPECT_EQ(Form1->Edit3->Text(), "/out/");
     EXPECT_FALSE(Form2->CheckBox8->Checked());
-    EXPECT_EQ(Form1->PaperInfo[0].photo_ct, 4);
+    EXPECT_EQ(Form1->State().PaperInfo[0].photo_ct, 4);
 }
 
 TEST_F(MainWindowStart, NewWorkspaceIsRefusedWhileALongOperationRuns) {
     StartForms();
-    Form1->PhotoPath = "/photos/a.jpg";
-    Form1->SlotCursor = 2;
-    Form1->Busy = true;
+    Arrange(Form1).PhotoPath = "/photos/a.jpg";
+    Arrange(Form1).SlotCursor = 2;
+    Arrange(Form1).Busy = true;
     Form1->BitBtn1->Click();
-    EXPECT_TRUE(Form1->Busy);
-    EXPECT_EQ(Form1->PhotoPath, "/photos/a.jpg");
-    EXPECT_EQ(Form1->SlotCursor, 2);
+    EXPECT_TRUE(Form1->State().Busy);
+    EXPECT_EQ(Form1->State().PhotoPath, "/photos/a.jpg");
+    EXPECT_EQ(Form1->State().SlotCursor, 2);
     EXPECT_TRUE(Form1->BitBtn1->Enabled());
 }
 

@@ -24,18 +24,18 @@ TEST_F(MakeSheetBatch, ThreePortraitsOnOneSheet) {
     face_test::ScaledCopy(face_test::Fixture("portrait-oval-office.jpg"), folder + "1.jpg", 1);
     face_test::ScaledCopy(face_test::Fixture("astronaut.jpg"), folder + "2.jpg", 2);
     face_test::ScaledCopy(face_test::Fixture("portrait-oval-office.jpg"), folder + "3.jpg", 2);
-    Form1->PaperInfo[0].photo_ct_per_person = 1;
+    Arrange(Form1).PaperInfo[0].photo_ct_per_person = 1;
     ASSERT_TRUE(Form2->CheckBox4->Checked());  // recognition on load, as the program starts
 
-    ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Form1->AppFolder + "portraits"}, TPoint(20, 20)));
-    ASSERT_EQ(Form1->PhotoPath, folder + "1.jpg");
+    ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Form1->State().AppFolder + "portraits"}, TPoint(20, 20)));
+    ASSERT_EQ(Form1->State().PhotoPath, folder + "1.jpg");
     Form1->CheckBox3->SetChecked(true);
     Form1->BitBtn3->Click();
 
-    EXPECT_EQ(Form1->BatchIndex, 3);
+    EXPECT_EQ(Form1->State().BatchIndex, 3);
     EXPECT_EQ(face_test::BoxTexts(), (std::vector<std::string>{"保存しました。"}));
-    EXPECT_FALSE(FileExists(Form1->AppFolder + "自動認識エラーログ.txt"));
-    const std::string sheetPath = Form1->AppFolder + "写真シート/Index_0000.jpg";
+    EXPECT_FALSE(FileExists(Form1->State().AppFolder + "自動認識エラーログ.txt"));
+    const std::string sheetPath = Form1->State().AppFolder + "写真シート/Index_0000.jpg";
     ASSERT_TRUE(FileExists(sheetPath));
     std::filesystem::copy_file(sheetPath, std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-batch-sheet.jpg",
                                std::filesystem::copy_options::overwrite_existing);

@@ -59,14 +59,14 @@ class SheetSaving : public batch_test::BatchWindowTest {
 
     // Six slots of the built-in slot's size, three to a row.
     void SixSlots(int perPerson) {
-        PAPAER_INFO& paper = Form1->PaperInfo[0];
-        const LAYOUT_INFO slot = Form1->LayoutInfo[0];
+        PAPAER_INFO& paper = Arrange(Form1).PaperInfo[0];
+        const LAYOUT_INFO slot = Form1->State().LayoutInfo[0];
         paper.photo_ct = 6;
         paper.photo_ct_per_person = perPerson;
         paper.width = 10 + 3 * (slot.width + 10);
         paper.height = 10 + 2 * (slot.height + 10);
         for (int i = 0; i < 6; ++i) {
-            LAYOUT_INFO& s = Form1->LayoutInfo[i];
+            LAYOUT_INFO& s = Arrange(Form1).LayoutInfo[i];
             s = slot;
             s.cx = 10 + slot.width / 2 + (i % 3) * (slot.width + 10);
             s.cy = 10 + slot.height / 2 + (i / 3) * (slot.height + 10);
@@ -108,7 +108,7 @@ TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
         TestSeams::ClearMessageBoxes();
         Form1->Edit3->SetText(c.saveFolder);
         Drop({c.dropped});
-        ASSERT_EQ(Form1->PhotoPath, c.dropped);
+        ASSERT_EQ(Form1->State().PhotoPath, c.dropped);
         if (!c.currentFolder.empty()) {
             ASSERT_TRUE(SetCurrentDir(c.currentFolder));
         }
@@ -116,10 +116,10 @@ TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
         EXPECT_EQ(ReadBytes(photo), original);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Refusal(c.target)});
         // The composed sheet and the cursor stay for another press into another folder.
-        EXPECT_EQ(Form1->SheetBitmap->Width(), 1051);
-        EXPECT_EQ(Form1->SlotCursor, 0);
+        EXPECT_EQ(Form1->State().SheetBitmap->Width(), 1051);
+        EXPECT_EQ(Form1->State().SlotCursor, 0);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
 
         const std::string out = MakeFolder("out" + std::to_string(row++));
         Form1->Edit3->SetText(out);
@@ -135,7 +135,7 @@ TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
     Form1->Edit3->SetText(photos);
     TestSeams::ClearMessageBoxes();
     Drop({Folder() + "photos"});
-    EXPECT_EQ(Form1->PhotoPath, photo);
+    EXPECT_EQ(Form1->State().PhotoPath, photo);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(SheetSaving, APartialLastSheetThatFailsIsSavedOnceLater) {
         const std::string out = Folder() + "out" + std::to_string(row++) + "/";
         Form1->Edit3->SetText(out);
         Drop({Folder() + name});
-        ASSERT_EQ(Form1->PhotoPath, folder + "p0.jpg");
+        ASSERT_EQ(Form1->State().PhotoPath, folder + "p0.jpg");
 
         // The save folder cannot be made when the last person is composed: a file stands in its place.
         const auto breakFolder = [&] {
@@ -176,9 +176,9 @@ TEST_F(SheetSaving, APartialLastSheetThatFailsIsSavedOnceLater) {
         }
         EXPECT_EQ(Count("保存先フォルダを作成出来ません。\n" + ExcludeTrailingPathDelimiter(out)), 1);
         EXPECT_EQ(Count("保存しました。"), 0);
-        EXPECT_EQ(Form1->SlotCursor, 4);
+        EXPECT_EQ(Form1->State().SlotCursor, 4);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
 
         // The folder can be made again: the next press saves that sheet, composing nothing again.
         fs::remove(ExcludeTrailingPathDelimiter(out));
@@ -188,7 +188,7 @@ TEST_F(SheetSaving, APartialLastSheetThatFailsIsSavedOnceLater) {
         EXPECT_FALSE(FileExists(out + "Index_0001.jpg"));
         EXPECT_EQ(Count("保存しました。"), 1);
         EXPECT_EQ(Status(0), "保存しました。:" + sheetPath);
-        EXPECT_EQ(Form1->SlotCursor, 0);
+        EXPECT_EQ(Form1->State().SlotCursor, 0);
         EXPECT_FALSE(Form1->BitBtn3->Enabled());
         const auto sheet = Decode(sheetPath);
         for (int i = 0; i < 6; ++i) {
@@ -254,8 +254,8 @@ TEST_F(SheetSaving, ATrimmedCopyThatCannotBeWrittenFailsItsStep) {
     Press();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"トリミング画像の保存に失敗しました。\n" + Folder() +
                                                    "out/トリミング画像/p0.jpg"});
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 }
 
@@ -358,7 +358,7 @@ TEST_F(SheetSaving, AFullDiskLosesNothingAndSaysSo) {
         EXPECT_EQ(TemporaryFiles(out), 0);
         EXPECT_EQ(TemporaryFiles(out + "トリミング画像/"), 0);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
 
         // Room again: the same press goes on from the photo it stopped at, and nothing is doubled.
         TestSeams::ClearMessageBoxes();

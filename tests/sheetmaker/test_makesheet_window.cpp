@@ -39,7 +39,7 @@ class MakeSheet : public batch_test::BatchWindowTest {
         const std::vector<std::string> texts = BoxTexts();
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     }
-    std::string SheetFolder() { return Form1->PhotoFolder + "写真シート/"; }
+    std::string SheetFolder() { return Form1->State().PhotoFolder + "写真シート/"; }
 };
 
 }  // namespace
@@ -52,14 +52,14 @@ TEST_F(MakeSheet, SlotCursorRunsOverTheSheetAcrossPresses) {
     for (int press = 0; press < 4; ++press) {
         EXPECT_FALSE(FileExists(SheetFolder() + "Index_0000.jpg")) << press;
         Press();
-        cursors += std::to_string(Form1->SlotCursor);
+        cursors += std::to_string(Form1->State().SlotCursor);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
     }
     EXPECT_EQ(cursors, "1230");
     // The crop of the centred frame is exactly the largest slot.
-    EXPECT_EQ(Form1->PhotoBitmap->Width(), 378);
-    EXPECT_EQ(Form1->PhotoBitmap->Height(), 496);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 378);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Height(), 496);
     const std::string sheet = SheetFolder() + "Index_0000.jpg";
     ASSERT_TRUE(FileExists(sheet));
     EXPECT_EQ(ReadBytes(sheet).substr(13, 5), std::string("\x01\x01\x2C\x01\x2C", 5));  // 300 dpi
@@ -70,10 +70,10 @@ TEST_F(MakeSheet, PressWhileBusyIsIgnored) {
     const std::string folder = Photos("busy", 1);
     PhotosPerPerson(1);
     Drop({folder + "p0.jpg"});
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Press();
-    EXPECT_EQ(Form1->SlotCursor, 0);
-    EXPECT_TRUE(Form1->Busy);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
+    EXPECT_TRUE(Form1->State().Busy);
 }
 
 TEST_F(MakeSheet, ASheetThatCannotBeMadeGetsTheOutOfMemoryBoxAndFreesTheWindow) {
@@ -82,7 +82,7 @@ TEST_F(MakeSheet, ASheetThatCannotBeMadeGetsTheOutOfMemoryBoxAndFreesTheWindow) 
     Drop({folder + "p0.jpg"});
     // A sheet wider than any bitmap, as the records would be if memory ran out (the layout reader refuses
     // such a paper): the program's own box, the photo kept, the window free for the next press.
-    Form1->PaperInfo[0].width = 70000;
+    Arrange(Form1).PaperInfo[0].width = 70000;
     TestSeams::ClearMessageBoxes();
     EXPECT_NO_THROW(Press());
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
@@ -90,15 +90,15 @@ TEST_F(MakeSheet, ASheetThatCannotBeMadeGetsTheOutOfMemoryBoxAndFreesTheWindow) 
     EXPECT_EQ(box.Text, "作業用のメモリが足りません。メモリを増設して下さい。");
     EXPECT_EQ(box.Caption, "Grupello");
     EXPECT_EQ(box.Flags, MB_OK);
-    EXPECT_EQ(Form1->SlotCursor, 0);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_FALSE(Form1->BitBtn11->Visible());
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     // With the paper back in reach the same photo is composed.
-    Form1->PaperInfo[0].width = 1051;
+    Arrange(Form1).PaperInfo[0].width = 1051;
     Press();
-    EXPECT_EQ(Form1->SlotCursor, 1);
+    EXPECT_EQ(Form1->State().SlotCursor, 1);
 }
 
 TEST_F(MakeSheet, AutomaticBatchSavesThePartialLastSheet) {
@@ -107,7 +107,7 @@ TEST_F(MakeSheet, AutomaticBatchSavesThePartialLastSheet) {
     Drop({Folder() + "six"});
     Automatic();
     Press();
-    EXPECT_EQ(Form1->BatchIndex, 6);
+    EXPECT_EQ(Form1->State().BatchIndex, 6);
     EXPECT_TRUE(FileExists(SheetFolder() + "Index_0000.jpg"));
     // Two persons on the last sheet: saved under the next free number, with its density.
     const std::string partial = SheetFolder() + "Index_0001.jpg";
@@ -118,10 +118,10 @@ TEST_F(MakeSheet, AutomaticBatchSavesThePartialLastSheet) {
     EXPECT_EQ(BoxTexts().back(), "保存しました。");
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_FALSE(Form1->BitBtn11->Visible());
-    EXPECT_FALSE(Form1->Busy);
-    EXPECT_TRUE(Form1->BatchMode);
+    EXPECT_FALSE(Form1->State().Busy);
+    EXPECT_TRUE(Form1->State().BatchMode);
     // Once written, the partial sheet is not written again by a later photo.
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
 }
 
 TEST_F(MakeSheet, OnePersonSheetsAreNamedAfterTheirPhotos) {
@@ -133,7 +133,7 @@ TEST_F(MakeSheet, OnePersonSheetsAreNamedAfterTheirPhotos) {
         EXPECT_TRUE(FileExists(SheetFolder() + name)) << name;
     EXPECT_FALSE(FileExists(SheetFolder() + "Index_0000.jpg"));
     EXPECT_EQ(Count("保存しました。"), 1);
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
 }
 
 TEST_F(MakeSheet, AbortTakesEffectAfterTheNextPhotoIsOpened) {
@@ -144,14 +144,14 @@ TEST_F(MakeSheet, AbortTakesEffectAfterTheNextPhotoIsOpened) {
     // The operator presses "中断" while the first step moves on to the second photo.
     WhenRotationShown(1, [] { Form1->BitBtn11->Click(); });
     Press();
-    EXPECT_EQ(Form1->BatchIndex, 1);
-    EXPECT_EQ(Form1->PhotoPath, folder + "p1.jpg");
-    EXPECT_EQ(Form1->SlotCursor, 1);
+    EXPECT_EQ(Form1->State().BatchIndex, 1);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "p1.jpg");
+    EXPECT_EQ(Form1->State().SlotCursor, 1);
     // The second photo was recognised (its library box) before the loop stopped.
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"DLLの読み込みに失敗しました。(1)", "中断しました。"}));
     EXPECT_FALSE(Form1->BitBtn11->Visible());
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(MakeSheet, UntickingTheAutomaticBoxStopsTheLoopQuietly) {
@@ -161,8 +161,8 @@ TEST_F(MakeSheet, UntickingTheAutomaticBoxStopsTheLoopQuietly) {
     Automatic();
     WhenRotationShown(2, [] { Form1->CheckBox3->SetChecked(false); });
     Press();
-    EXPECT_EQ(Form1->BatchIndex, 2);
-    EXPECT_EQ(Form1->SlotCursor, 2);
+    EXPECT_EQ(Form1->State().BatchIndex, 2);
+    EXPECT_EQ(Form1->State().SlotCursor, 2);
     EXPECT_EQ(Count("中断しました。"), 0);
     EXPECT_EQ(Count("保存しました。"), 0);
 }
@@ -175,25 +175,25 @@ TEST_F(MakeSheet, StepByStepBatchKeepsOrResetsFrameAndRotation) {
 
     // Kept: the next photo opens turned as before with the frame where it was.
     Form1->CheckBox4->SetChecked(true);
-    Form1->RotationTenths = 30;
+    Arrange(Form1).RotationTenths = 30;
     Form1->Image3->SetLeft(centredLeft - 20);
     Press();
-    EXPECT_EQ(Form1->PhotoPath, folder + "p1.jpg");
-    EXPECT_EQ(Form1->RotationTenths, 30);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "p1.jpg");
+    EXPECT_EQ(Form1->State().RotationTenths, 30);
     EXPECT_EQ(Form1->Image3->Left(), centredLeft - 20);
 
     // Not kept: unturned, the frame centred again.
     Form1->CheckBox4->SetChecked(false);
     Press();
-    EXPECT_EQ(Form1->PhotoPath, folder + "p2.jpg");
-    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "p2.jpg");
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
     EXPECT_EQ(Form1->Edit4->Text(), "0");
     EXPECT_EQ(Form1->Image3->Left(), centredLeft);
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     // The last photo ends the list: the partial sheet, the box, and no more presses.
     Press();
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
     EXPECT_TRUE(FileExists(SheetFolder() + "Index_0000.jpg"));
     EXPECT_FALSE(Form1->BitBtn3->Enabled());
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"保存しました。"}));
@@ -207,11 +207,11 @@ TEST_F(MakeSheet, RefusedCropKeepsPhotoAndCursor) {
     Form1->Image3->SetWidth(100);
     Form1->Image3->SetHeight(131);
     Press();
-    EXPECT_EQ(Form1->SlotCursor, 0);
-    EXPECT_EQ(Form1->BatchIndex, 0);
-    EXPECT_EQ(Form1->PhotoPath, folder + "p0.jpg");
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
+    EXPECT_EQ(Form1->State().BatchIndex, 0);
+    EXPECT_EQ(Form1->State().PhotoPath, folder + "p0.jpg");
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
 }
 
 TEST_F(MakeSheet, SilentAutomaticBatchPassesOverARefusedCrop) {
@@ -223,7 +223,7 @@ TEST_F(MakeSheet, SilentAutomaticBatchPassesOverARefusedCrop) {
     Form1->Image3->SetWidth(100);
     Form1->Image3->SetHeight(131);
     Press();
-    EXPECT_EQ(Form1->BatchIndex, 3);
+    EXPECT_EQ(Form1->State().BatchIndex, 3);
     // Two photos composed, no empty slot left before them: one partial sheet of two.
     EXPECT_TRUE(FileExists(SheetFolder() + "Index_0000.jpg"));
     EXPECT_FALSE(FileExists(SheetFolder() + "Index_0001.jpg"));
@@ -250,16 +250,16 @@ TEST_F(MakeSheet, BackgroundPictureByItsExtension) {
     };
     for (const auto& c : cases) {
         TestSeams::ClearMessageBoxes();
-        Form1->PaperInfo[0].bg_img_name = c.name;
+        Arrange(Form1).PaperInfo[0].bg_img_name = c.name;
         Form1->LoadBackgroundPicture();
-        EXPECT_EQ(Form1->BackgroundBitmap->Width(), c.width) << c.name;
-        EXPECT_EQ(Form1->BackgroundBitmap->Height(), c.height) << c.name;
+        EXPECT_EQ(Form1->State().BackgroundBitmap->Width(), c.width) << c.name;
+        EXPECT_EQ(Form1->State().BackgroundBitmap->Height(), c.height) << c.name;
         EXPECT_EQ(BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>()) << c.name;
     }
     // An absolute path is used as it stands.
-    Form1->PaperInfo[0].bg_img_name = Folder() + "bg.Jpg";
+    Arrange(Form1).PaperInfo[0].bg_img_name = Folder() + "bg.Jpg";
     Form1->LoadBackgroundPicture();
-    EXPECT_EQ(Form1->BackgroundBitmap->Width(), 120);
+    EXPECT_EQ(Form1->State().BackgroundBitmap->Width(), 120);
 }
 
 // A background that is a special file, or larger than any picture the decoders take, is refused before
@@ -267,11 +267,11 @@ TEST_F(MakeSheet, BackgroundPictureByItsExtension) {
 // keeps the picture of the last press without a word.
 TEST_F(MakeSheet, SpecialAndOversizedBackgroundsAreNamed) {
     const std::string path = Folder() + "bg.jpg";
-    Form1->PaperInfo[0].bg_img_name = "bg.jpg";
+    Arrange(Form1).PaperInfo[0].bg_img_name = "bg.jpg";
     for (const testsupport::SpecialFile& kind : testsupport::kSpecialFiles) {
         ASSERT_TRUE(testsupport::MakeSpecialFile(kind.Kind, path)) << kind.What;
         TestSeams::ClearMessageBoxes();
-        Form1->BackgroundBitmap->SetSize(40, 30);  // what an earlier press loaded
+        Arrange(Form1).BackgroundBitmap->SetSize(40, 30);  // what an earlier press loaded
         {
             testsupport::Watchdog watchdog(std::chrono::seconds(10),
                                            std::string("a background that is a ") + kind.What);
@@ -279,7 +279,7 @@ TEST_F(MakeSheet, SpecialAndOversizedBackgroundsAreNamed) {
         }
         const bool opens =
             kind.Kind == testsupport::SpecialKind::Fifo || kind.Kind == testsupport::SpecialKind::DevZeroLink;
-        EXPECT_EQ(Form1->BackgroundBitmap->Width(), opens ? 1 : 40) << kind.What;
+        EXPECT_EQ(Form1->State().BackgroundBitmap->Width(), opens ? 1 : 40) << kind.What;
         EXPECT_EQ(BoxTexts(),
                   opens ? std::vector<std::string>{"背景画像「" + path +
                                                    "」が読込めませんでした。\n通常のファイルではありません。"}

@@ -95,7 +95,7 @@ TEST_F(OperatorWindow, RecognisedFrameOnTheOfficePortraitStartsInsideTheView) {
     testsupport::Watchdog guard(60s, "recognition of the office portrait");
     BoxAnswers boxes;
     ASSERT_EQ(0, Form1->OpenPhoto(Fixture("portrait-oval-office.jpg"), true));
-    ASSERT_EQ(Form1->ViewSide, 523);
+    ASSERT_EQ(Form1->State().ViewSide, 523);
     Click(Form1->BitBtn9);
     ASSERT_EQ(face_test::StatusText(2), "自動認識完了");
     EXPECT_TRUE(boxes.Texts().empty());
@@ -113,7 +113,7 @@ TEST_F(OperatorWindow, RecognisedFrameOnTheOfficePortraitStartsInsideTheView) {
 
 TEST_F(OperatorWindow, HeadSizeLineFrameStartsInsideTheView) {
     ASSERT_EQ(0, Form1->OpenPhoto(Fixture("portrait-oval-office.jpg"), true));
-    ASSERT_EQ(Form1->ViewSide, 523);
+    ASSERT_EQ(Form1->State().ViewSide, 523);
     Click(Form1->SpeedButton1);
     ASSERT_TRUE(Form1->SpeedButton1->Down());
     // Straight down from the very top-left of the view: no tilt, no question.
@@ -132,7 +132,7 @@ TEST_F(OperatorWindow, WindowResizeKeepsTheHeadSizeLineMode) {
 
     testsupport::DragWindowFrame(Form1, 1300, 1000);
     ASSERT_EQ(Form1->Width(), 1300);
-    ASSERT_EQ(Form1->ViewSide, 768);
+    ASSERT_EQ(Form1->State().ViewSide, 768);
     for (TControl* c : WorkControls()) {
         if (c != Form1->SpeedButton1) {
             EXPECT_FALSE(c->Enabled()) << c->Name();
@@ -180,7 +180,7 @@ TEST_F(OperatorWindow, UntouchedCentredFrameIsTakenInASilentBatch) {
     testsupport::Watchdog guard(60s, "the make-sheet press");
     const std::string photo = photo_test::MakeJpeg(Folder() + "3000x2000.jpg", 3000, 2000);
     ASSERT_EQ(0, Form1->OpenPhoto(photo, true));
-    Form1->BatchMode = true;
+    Arrange(Form1).BatchMode = true;
     Form1->CheckBox3->SetChecked(true);
     Form2->CheckBox9->SetChecked(true);
     BoxAnswers boxes;

@@ -53,12 +53,12 @@ TEST_F(PhotoLoading, LargePhotosAreReducedToThe3000PixelLongSide) {
         const std::string path =
             MakeJpeg(folder + std::to_string(c.w) + "x" + std::to_string(c.h) + ".jpg", c.w, c.h);
         ASSERT_EQ(Form1->LoadPhotoFile(Form1, path), 0);
-        EXPECT_EQ(Form1->PhotoBitmap->Width(), c.rw) << c.w << "x" << c.h;
-        EXPECT_EQ(Form1->PhotoBitmap->Height(), c.rh) << c.w << "x" << c.h;
-        EXPECT_TRUE(SamePixels(Form1->PhotoBitmap, Form1->PristineBitmap));
+        EXPECT_EQ(Form1->State().PhotoBitmap->Width(), c.rw) << c.w << "x" << c.h;
+        EXPECT_EQ(Form1->State().PhotoBitmap->Height(), c.rh) << c.w << "x" << c.h;
+        EXPECT_TRUE(SamePixels(Form1->State().PhotoBitmap.get(), Form1->State().PristineBitmap.get()));
         EXPECT_EQ(Form1->StatusBar1->Panels()->Items(2)->Text(), "画像を縮小しています...");
         EXPECT_EQ(TestSeams::MessageBoxes().size(), c.note ? 1u : 0u) << c.w << "x" << c.h;
-        EXPECT_EQ(Form1->PhotoPath, path);
+        EXPECT_EQ(Form1->State().PhotoPath, path);
     }
 }
 
@@ -68,13 +68,13 @@ TEST_F(PhotoLoading, ReductionOnlyWithTheSetting) {
     const std::string path = MakeJpeg(folder + "big.jpg", 3200, 1000);
     EXPECT_EQ(Form1->LoadPhotoFile(Form1, path), 0);
     Form2->CheckBox16->SetChecked(true);
-    EXPECT_EQ(Form1->PhotoBitmap->Width(), 3200);
-    EXPECT_EQ(Form1->PhotoBitmap->Height(), 1000);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 3200);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Height(), 1000);
 
     const std::string small = MakeJpeg(folder + "2999.jpg", 2999, 2999);
     Form1->StatusBar1->Panels()->Items(2)->SetText("");
     EXPECT_EQ(Form1->LoadPhotoFile(Form1, small), 0);
-    EXPECT_EQ(Form1->PhotoBitmap->Width(), 2999);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 2999);
     EXPECT_EQ(Form1->StatusBar1->Panels()->Items(2)->Text(), "");
 }
 
@@ -101,11 +101,11 @@ TEST_F(PhotoLoading, SquareCopyCentresThePhotoOnBlack) {
     for (const auto& c : cases) {
         const std::string path = MakeJpeg(folder + std::to_string(c.w) + ".jpg", c.w, c.h);
         ASSERT_EQ(Form1->LoadPhotoFile(Form1, path), 0);
-        TBitmap* square = Form1->SquarePhotoBitmap;
+        TBitmap* square = Form1->State().SquarePhotoBitmap.get();
         ASSERT_EQ(square->Width(), c.side);
         ASSERT_EQ(square->Height(), c.side);
         TCanvas* canvas = square->Canvas();
-        TCanvas* photo = Form1->PhotoBitmap->Canvas();
+        TCanvas* photo = Form1->State().PhotoBitmap->Canvas();
         EXPECT_EQ(canvas->Pixels(c.x, c.y), photo->Pixels(0, 0));
         EXPECT_EQ(canvas->Pixels(c.x + c.w - 1, c.y + c.h - 1), photo->Pixels(c.w - 1, c.h - 1));
         // Black on both sides of the photo.
@@ -124,12 +124,12 @@ TEST_F(PhotoLoading, SamePathRestoresWithoutDecoding) {
     const std::string path = MakeJpeg(folder + "photo.jpg", 640, 480);
     ASSERT_EQ(Form1->LoadPhotoFile(Form1, path), 0);
     // A crop replaced the photo, and the file is gone: the same path still brings the full photo back.
-    Form1->PhotoBitmap->SetSize(20, 30);
+    Arrange(Form1).PhotoBitmap->SetSize(20, 30);
     DeleteFile(path);
     TestSeams::ClearMessageBoxes();
     EXPECT_EQ(Form1->LoadPhotoFile(Form1, path), 0);
-    EXPECT_EQ(Form1->PhotoBitmap->Width(), 640);
-    EXPECT_TRUE(SamePixels(Form1->PhotoBitmap, Form1->PristineBitmap));
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 640);
+    EXPECT_TRUE(SamePixels(Form1->State().PhotoBitmap.get(), Form1->State().PristineBitmap.get()));
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
 }
 
@@ -163,14 +163,14 @@ TEST_F(PhotoLoading, BadInputGivesResultCodesWithoutMessages) {
     ASSERT_EQ(Form1->LoadPhotoFile(Form1, good), 0);
     TestSeams::ClearMessageBoxes();
     EXPECT_EQ(Form1->LoadPhotoFile(Form1, ""), 1);
-    EXPECT_EQ(Form1->PhotoPath, good);
+    EXPECT_EQ(Form1->State().PhotoPath, good);
     EXPECT_EQ(Form1->LoadPhotoFile(Form1, folder + "missing.jpg"), -1);
-    EXPECT_EQ(Form1->PhotoPath, good);
+    EXPECT_EQ(Form1->State().PhotoPath, good);
     for (const std::string& path : {damaged, bmp, huge}) {
         EXPECT_EQ(Form1->LoadPhotoFile(Form1, path), -2) << path;
-        EXPECT_EQ(Form1->PhotoPath, "");
+        EXPECT_EQ(Form1->State().PhotoPath, "");
         // The copies still hold the photo loaded before.
-        EXPECT_EQ(Form1->PristineBitmap->Width(), 700);
+        EXPECT_EQ(Form1->State().PristineBitmap->Width(), 700);
     }
     EXPECT_TRUE(TestSeams::MessageBoxes().empty());
 }

@@ -51,8 +51,8 @@ TEST_F(PixelOperations, ReductionInPlaceEqualsTwoBitmaps) {
     EXPECT_EQ(target->PixelFormat(), pf24bit);
     EXPECT_TRUE(SamePixels(target.get(), inPlace.get()));
     // The reduction reads the bitmap's rows: what the pixel buffer held stays for its packer.
-    EXPECT_EQ(Form1->PixelBuffer.At(299, 199), 0u);
-    EXPECT_EQ(Form1->ShrinkBuffer.At(149, 0), 0u);
+    EXPECT_EQ(Form1->State().PixelBuffer.At(299, 199), 0u);
+    EXPECT_EQ(Form1->State().ShrinkBuffer.At(149, 0), 0u);
 }
 
 TEST_F(PixelOperations, EqualSizesDrawTheSourceAtTheOrigin) {
@@ -79,22 +79,22 @@ TEST_F(PixelOperations, RefusalChangesNothing) {
     EXPECT_EQ(Form1->HighQualityShrink(source.get(), target.get(), 100, 50), -10);
     EXPECT_EQ(source->PixelFormat(), pf32bit);
     EXPECT_TRUE(SamePixels(target.get(), before.get()));
-    EXPECT_EQ(Form1->PixelBuffer.At(3, 3), PixelOf(packed.get(), 3, 3));
-    EXPECT_EQ(Form1->PixelBuffer.At(4, 0), 0u);
+    EXPECT_EQ(Form1->State().PixelBuffer.At(3, 3), PixelOf(packed.get(), 3, 3));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(4, 0), 0u);
 }
 
 TEST_F(PixelOperations, SharpenAndRotateLeaveTheirInputInTheBuffer) {
     StartForms(false);
     auto photo = RandomBitmap(12, 9, 6), original = RandomBitmap(12, 9, 6);
     EXPECT_EQ(Form1->SharpenBitmap(photo.get()), 0);
-    EXPECT_EQ(Form1->PixelBuffer.At(5, 4), PixelOf(original.get(), 5, 4));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(5, 4), PixelOf(original.get(), 5, 4));
     EXPECT_NE(PixelOf(photo.get(), 5, 4), PixelOf(original.get(), 5, 4));
 
     auto target = std::make_unique<TBitmap>();
     target->SetSize(9801, 2);  // white, beyond the buffers
     EXPECT_EQ(Form1->RotateBitmapSmooth(original.get(), target.get(), 123), -1);
     EXPECT_EQ(PixelOf(target.get(), 4900, 1), 0xFFFFFFu);
-    EXPECT_EQ(Form1->PixelBuffer.At(11, 8), PixelOf(original.get(), 11, 8));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(11, 8), PixelOf(original.get(), 11, 8));
 }
 
 TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
@@ -106,7 +106,7 @@ TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {
     wide->ScanLine(1)[3 * 5000 + 2] = 0;
     EXPECT_EQ(Form1->SharpenBitmap(wide.get()), 0);
     EXPECT_EQ(PixelOf(wide.get(), 5000, 1), 0u);
-    EXPECT_EQ(Form1->PixelBuffer.At(0, 0), 0u);
+    EXPECT_EQ(Form1->State().PixelBuffer.At(0, 0), 0u);
 
     auto target = std::make_unique<TBitmap>();
     target->SetSize(3, 3);
@@ -134,9 +134,9 @@ TEST_F(PixelOperations, ReductionStopsWhenTheMessagePumpRunsAnotherOperation) {
          2000},
     };
     for (const auto& c : cases) {
-        Form1->Busy = false;
+        Arrange(Form1).Busy = false;
         auto crop = RandomBitmap(3000, 3000, 8);
-        TBitmap* slot = Form1->WorkBitmap;
+        TBitmap* slot = Arrange(Form1).WorkBitmap.get();
         bool ran = false;
         TestSeams::PostToMessageLoop([&] {
             c.action();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LayoutRecords.h"
+#include "SlotLimitsPrinting.h"
 
 namespace {
 
@@ -89,13 +90,8 @@ TEST(RecordsSlotLimits, Cases) {
             slots[i].width = c.sizes[i].first;
             slots[i].height = c.sizes[i].second;
         }
-        const SlotLimits l = ComputeSlotLimitsOf(slots, c.photoCount);
-        EXPECT_EQ(l.MaxSlotWidth, c.maxW);
-        EXPECT_EQ(l.MaxSlotHeight, c.maxH);
-        EXPECT_EQ(l.FrameMaxWidth, 5 * c.maxW);
-        EXPECT_EQ(l.FrameMaxHeight, 5 * c.maxH);
-        EXPECT_EQ(l.FrameAspectWidth, c.maxW);
-        EXPECT_EQ(l.FrameAspectHeight, c.maxH);
+        EXPECT_EQ(ComputeSlotLimitsOf(slots, c.photoCount),
+                  (SlotLimits{c.maxW, c.maxH, 5 * c.maxW, 5 * c.maxH, c.maxW, c.maxH}));
     }
 }
 

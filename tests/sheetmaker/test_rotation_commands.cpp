@@ -56,7 +56,7 @@ class Rotation : public photo_test::MainWindowTest {
     static std::string Status() { return Form1->StatusBar1->Panels()->Items(2)->Text(); }
 };
 
-TColor SquarePixel(int x, int y) { return Form1->SquarePhotoBitmap->Canvas()->Pixels(x, y); }
+TColor SquarePixel(int x, int y) { return Form1->State().SquarePhotoBitmap->Canvas()->Pixels(x, y); }
 int Red(TColor c) { return static_cast<int>(c & 0xFF); }
 
 }  // namespace
@@ -81,35 +81,35 @@ TEST_F(Rotation, ButtonsStepTheAngleAndShowIt) {
     };
     for (const auto& s : steps) {
         Press(s.button);
-        EXPECT_EQ(Form1->RotationTenths, s.tenths) << s.button->Caption();
+        EXPECT_EQ(Form1->State().RotationTenths, s.tenths) << s.button->Caption();
         EXPECT_EQ(Form1->Edit4->Text(), s.display) << s.button->Caption();
         EXPECT_EQ(Status(), s.status) << s.button->Caption();
-        EXPECT_FALSE(Form1->Busy);
+        EXPECT_FALSE(Form1->State().Busy);
     }
 
-    Form1->RotationTenths = 3599;
+    Arrange(Form1).RotationTenths = 3599;
     Press(Form1->BitBtn7);
-    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
     EXPECT_EQ(Form1->Edit4->Text(), "0");
-    Form1->RotationTenths = 2700;
+    Arrange(Form1).RotationTenths = 2700;
     Press(Form1->BitBtn5);
-    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
 }
 
 TEST_F(Rotation, ClicksWhileBusyChangeNothing) {
     Open(400, 300);
     Press(Form1->BitBtn5);
     const std::string status = Status();
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Form1->StatusBar1->Panels()->Items(2)->SetText("busy");
     for (TBitBtn* b : {Form1->BitBtn4, Form1->BitBtn5, Form1->BitBtn6, Form1->BitBtn7, Form1->BitBtn8}) {
         Press(b);
-        EXPECT_EQ(Form1->RotationTenths, 900) << b->Caption();
+        EXPECT_EQ(Form1->State().RotationTenths, 900) << b->Caption();
         EXPECT_EQ(Form1->Edit4->Text(), "90") << b->Caption();
         EXPECT_EQ(Status(), "busy") << b->Caption();
-        EXPECT_TRUE(Form1->Busy);
+        EXPECT_TRUE(Form1->State().Busy);
     }
-    Form1->Busy = false;
+    Arrange(Form1).Busy = false;
     EXPECT_EQ(status, "回転角 90.000000");
 }
 
@@ -117,8 +117,8 @@ TEST_F(Rotation, ResetGivesTheSmoothedPhotoCentredInItsSquare) {
     Open(400, 300);
     Press(Form1->BitBtn7);
     Press(Form1->BitBtn8);
-    ASSERT_EQ(Form1->SquarePhotoBitmap->Width(), 400);
-    ASSERT_EQ(Form1->SquarePhotoBitmap->Height(), 400);
+    ASSERT_EQ(Form1->State().SquarePhotoBitmap->Width(), 400);
+    ASSERT_EQ(Form1->State().SquarePhotoBitmap->Height(), 400);
     for (int x : {0, 200, 399}) {
         EXPECT_EQ(SquarePixel(x, 0), clBlack) << x;
         EXPECT_EQ(SquarePixel(x, 49), clBlack) << x;
@@ -128,8 +128,8 @@ TEST_F(Rotation, ResetGivesTheSmoothedPhotoCentredInItsSquare) {
         EXPECT_EQ(SquarePixel(x, 399), clBlack) << x;
     }
     // The untouched photo stays the source of every turn.
-    EXPECT_EQ(Form1->PristineBitmap->Width(), 400);
-    EXPECT_EQ(Form1->PristineBitmap->Height(), 300);
+    EXPECT_EQ(Form1->State().PristineBitmap->Width(), 400);
+    EXPECT_EQ(Form1->State().PristineBitmap->Height(), 300);
 }
 
 TEST_F(Rotation, QuarterTurnRenewsViewAndCropSourceAndKeepsTheFrame) {
@@ -148,16 +148,16 @@ TEST_F(Rotation, QuarterTurnRenewsViewAndCropSourceAndKeepsTheFrame) {
     EXPECT_LT(Red(SquarePixel(200, 5)), 20);
     EXPECT_GT(Red(SquarePixel(200, 394)), 235);
     // The view shows the whole square now: no black band above and below the photo.
-    const int d = Form1->ViewSide;
-    EXPECT_EQ(Form1->PhotoLongSide, 400);
-    EXPECT_EQ(Form1->ViewBitmap->Width(), d);
-    EXPECT_EQ(Form1->ViewBitmap->Height(), d);
+    const int d = Form1->State().ViewSide;
+    EXPECT_EQ(Form1->State().PhotoLongSide, 400);
+    EXPECT_EQ(Form1->State().ViewBitmap->Width(), d);
+    EXPECT_EQ(Form1->State().ViewBitmap->Height(), d);
     EXPECT_NE(Form1->Image1->Canvas()->Pixels(d / 2, 0), clBlack);
 
     EXPECT_EQ(crop->BoundsRect(), frame);
     EXPECT_TRUE(crop->Visible());
     EXPECT_EQ(ResizeFrame->Control(), crop);
-    EXPECT_EQ(ResizeFrame->MinW() - 14, Form1->MaxSlotWidth * d / 400);
+    EXPECT_EQ(ResizeFrame->MinW() - 14, Form1->State().Limits.MaxSlotWidth * d / 400);
     EXPECT_EQ(ResizeFrame->LimitX(), d);
     // Hourglass during the turn, the earlier pointer after it.
     const std::vector<TCursor> cursors = TestSeams::CursorHistory();
@@ -189,8 +189,8 @@ TEST_F(Rotation, SharpeningReachesTheViewButNotTheCropSource) {
         Form1->CheckBox1->SetChecked(sharpen);
         Press(Form1->BitBtn7);
         Press(Form1->BitBtn6);
-        square.Assign(Form1->SquarePhotoBitmap);
-        turned.Assign(Form1->RotatedBitmap);
+        square.Assign(Form1->State().SquarePhotoBitmap.get());
+        turned.Assign(Form1->State().RotatedBitmap.get());
     };
     turn(false, plainSquare, plainTurned);
     turn(true, sharpSquare, sharpTurned);
@@ -213,12 +213,12 @@ TEST_F(Rotation, SharpeningReachesTheViewButNotTheCropSource) {
 TEST_F(Rotation, PortraitTurnedByTwelvePointThreeDegrees) {
     const std::string portrait = std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg";
     ASSERT_EQ(Form1->OpenPhoto(portrait, true), 0);
-    Form1->RotationTenths = 122;
+    Arrange(Form1).RotationTenths = 122;
     Press(Form1->BitBtn7);
-    EXPECT_EQ(Form1->RotationTenths, 123);
+    EXPECT_EQ(Form1->State().RotationTenths, 123);
     EXPECT_EQ(Form1->Edit4->Text(), "12.3");
     EXPECT_EQ(Status(), "回転角 12.300000");
-    EXPECT_EQ(Form1->SquarePhotoBitmap->Width(), 1137);
+    EXPECT_EQ(Form1->State().SquarePhotoBitmap->Width(), 1137);
     // A clockwise turn brings black into the top-right corner of the photo area.
     EXPECT_EQ(SquarePixel(1137 - 113 - 5, 5), clBlack);
     EXPECT_NE(SquarePixel(568, 568), clBlack);
@@ -228,22 +228,22 @@ TEST_F(Rotation, PortraitTurnedByTwelvePointThreeDegrees) {
 TEST_F(Rotation, AnErrorInTheTurnIsShownAndFreesTheWindow) {
     Open(400, 300);
     // A photo whose square cannot be made: the bitmap refuses the size.
-    Form1->PristineBitmap->SetSize(65535, 1);
+    Arrange(Form1).PristineBitmap->SetSize(65535, 1);
     TestSeams::ClearMessageBoxes();
     Press(Form1->BitBtn5);
 
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Text, "Out of system resources");
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_NE(Screen->Cursor(), crHourGlass);
-    EXPECT_EQ(Form1->RotationTenths, 900);
+    EXPECT_EQ(Form1->State().RotationTenths, 900);
     // The later steps of the turn and of the command are skipped.
     EXPECT_EQ(Form1->Edit4->Text(), "0");
     EXPECT_EQ(ResizeFrame->Control(), nullptr);
 
     // The next command runs again.
-    Form1->PristineBitmap->SetSize(400, 300);
+    Arrange(Form1).PristineBitmap->SetSize(400, 300);
     Press(Form1->BitBtn8);
-    EXPECT_EQ(Form1->RotationTenths, 0);
+    EXPECT_EQ(Form1->State().RotationTenths, 0);
     EXPECT_EQ(ResizeFrame->Control(), Form1->Image3);
 }

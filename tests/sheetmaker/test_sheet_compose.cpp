@@ -26,7 +26,7 @@ TEST_F(SheetCompose, BuiltInLayoutFromThePortrait) {
     EXPECT_EQ(saved->Height(), 1500);
     KeepOutput(sheetPath, "lumora-sheet-builtin.jpg");
 
-    TBitmap* s = Form1->SheetBitmap;
+    TBitmap* s = Form1->State().SheetBitmap.get();
     ASSERT_EQ(s->Width(), 1051);
     ASSERT_EQ(s->Height(), 1500);
     // The four slots hold the same photo and nothing else covers them.
@@ -53,7 +53,7 @@ TEST_F(SheetCompose, BuiltInLayoutFromThePortrait) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存しました。"});
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Caption, "Pelmora");
     EXPECT_EQ(Form1->StatusBar1->Panels()->Items(0)->Text(), "保存しました。:" + sheetPath);
-    EXPECT_EQ(Form1->SlotCursor, 0);
+    EXPECT_EQ(Form1->State().SlotCursor, 0);
 
     // Preview at the preview image's height.
     EXPECT_EQ(Form3->Image1->Width(), 498);
@@ -81,21 +81,21 @@ TEST_F(SheetCompose, TooSmallCropAsks) {
 
     // Exactly the largest slot: no question, and the crop goes in unchanged.
     SetCrop(portrait_.get(), 100, 100, 378, 496);
-    const std::string crop = Region(Form1->PhotoBitmap, 0, 0, 378, 496);
+    const std::string crop = Region(Form1->State().PhotoBitmap.get(), 0, 0, 378, 496);
     EXPECT_EQ(Form1->ComposeSheet(Form1), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存しました。"});
     EXPECT_EQ(SlotRegion(2), crop);
 
     // Wider but lower than the largest slot: asked; Yes stops before anything is drawn.
     TestSeams::ClearMessageBoxes();
-    Form1->SheetBitmap->SetSize(10, 10);
+    Arrange(Form1).SheetBitmap->SetSize(10, 10);
     SetCrop(portrait_.get(), 0, 0, 600, 400);
     TestSeams::QueueMessageBoxAnswer(IDYES);
     EXPECT_EQ(Form1->ComposeSheet(Form1), -1);
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Text, kTooSmall);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Flags & 0xF, MB_YESNO);
-    EXPECT_EQ(Form1->SheetBitmap->Width(), 10);
+    EXPECT_EQ(Form1->State().SheetBitmap->Width(), 10);
 
     // No: the crop is stretched into the slot.
     TestSeams::ClearMessageBoxes();
@@ -104,12 +104,12 @@ TEST_F(SheetCompose, TooSmallCropAsks) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kTooSmall, "保存しました。"}));
     TBitmap stretched;
     stretched.SetSize(378, 496);
-    stretched.Canvas()->StretchDraw(Rect(0, 0, 378, 496), Form1->PhotoBitmap);
+    stretched.Canvas()->StretchDraw(Rect(0, 0, 378, 496), Form1->State().PhotoBitmap.get());
     EXPECT_EQ(SlotRegion(0), Region(&stretched, 0, 0, 378, 496));
 
     // The automatic batch that skips what it cannot use stops without a word.
     TestSeams::ClearMessageBoxes();
-    Form1->BatchMode = true;
+    Arrange(Form1).BatchMode = true;
     Form1->CheckBox3->SetChecked(true);
     Form2->CheckBox9->SetChecked(true);
     EXPECT_EQ(Form1->ComposeSheet(Form1), -1);
@@ -119,8 +119,8 @@ TEST_F(SheetCompose, TooSmallCropAsks) {
 TEST_F(SheetCompose, LargestSlotIsTakenOverTheWholeLayout) {
     UsePhoto("portrait.jpg");
     SetGridLayout(700, 400, 2, 1, 100, 100, 2);
-    Form1->LayoutInfo[1].width = 300;
-    Form1->LayoutInfo[1].height = 300;
+    Arrange(Form1).LayoutInfo[1].width = 300;
+    Arrange(Form1).LayoutInfo[1].height = 300;
     SetCrop(portrait_.get(), 0, 0, 200, 200);
     TestSeams::QueueMessageBoxAnswer(IDYES);
     EXPECT_EQ(Form1->ComposeSheet(Form1), -1);
@@ -134,7 +134,7 @@ TEST_F(SheetCompose, PersonsShareASheetUnderTheFirstFreeIndexName) {
     std::ofstream(out + "Index_0000.jpg") << "x";
     std::ofstream(out + "Index_0002.jpg") << "x";
     Form1->Edit3->SetText(out);
-    Form1->BatchMode = true;
+    Arrange(Form1).BatchMode = true;
     MarksOff();
 
     // Five slots, two photos a person: slots 0-1, 2-3, then 4, and the sheet is full.
@@ -149,7 +149,7 @@ TEST_F(SheetCompose, PersonsShareASheetUnderTheFirstFreeIndexName) {
         {4, {true, true, true, true, true}},
     };
     for (const auto& step : steps) {
-        Form1->SlotCursor = step.cursor;
+        Arrange(Form1).SlotCursor = step.cursor;
         EXPECT_EQ(Form1->ComposeSheet(Form1), 0);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(!AllWhite(SlotRegion(i)), step.filled[i]) << step.cursor << "/" << i;
@@ -178,7 +178,7 @@ TEST_F(SheetCompose, BackgroundOfThePaperSize) {
     MarksOff();
     Form2->CheckBox10->SetChecked(false);
     SetGridLayout(200, 300, 1, 1, 100, 100, 1);
-    Form1->PaperInfo[0].bg_img_name = "bg.jpg";
+    Arrange(Form1).PaperInfo[0].bg_img_name = "bg.jpg";
     SetCrop(portrait_.get(), 0, 0, 300, 300);
     const struct {
         int w, h;
@@ -192,7 +192,7 @@ TEST_F(SheetCompose, BackgroundOfThePaperSize) {
     };
     for (const auto& c : cases) {
         TestSeams::ClearMessageBoxes();
-        TBitmap* bg = Form1->BackgroundBitmap;
+        TBitmap* bg = Arrange(Form1).BackgroundBitmap.get();
         bg->SetSize(c.w, c.h);
         bg->Canvas()->Brush()->SetColor(RGB(10, 200, 30));
         bg->Canvas()->FillRect(Rect(0, 0, c.w, c.h));
@@ -201,7 +201,7 @@ TEST_F(SheetCompose, BackgroundOfThePaperSize) {
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.size() == 2 ? texts[0] : std::string(), c.message ? c.message : "")
             << c.w << "x" << c.h;
-        EXPECT_EQ(PixelAt(Form1->SheetBitmap, 190, 290), c.drawn ? RGB(10, 200, 30) : clWhite)
+        EXPECT_EQ(PixelAt(Form1->State().SheetBitmap.get(), 190, 290), c.drawn ? RGB(10, 200, 30) : clWhite)
             << c.w << "x" << c.h;
     }
 }
@@ -213,12 +213,12 @@ TEST_F(SheetCompose, SlotRotationTurnsThePhotoInsideItsFrame) {
     Form2->CheckBox10->SetChecked(false);
     // Slots high enough that a twentieth of a degree moves rows 300 pixels from the centre.
     SetGridLayout(1230, 620, 2, 2, 600, 600, 2);
-    Form1->LayoutInfo[1].r = 0.25f;
+    Arrange(Form1).LayoutInfo[1].r = 0.25f;
     SetCrop(portrait_.get(), 0, 0, 900, 900);
 
     // What the slots should hold: the reduction, then for slot 1 a turn by 2.5 tenths of a degree.
     TBitmap crop, reduced;
-    crop.Assign(Form1->PhotoBitmap);
+    crop.Assign(Form1->State().PhotoBitmap.get());
     ASSERT_EQ(Form1->HighQualityShrink(&crop, &reduced, 600, 600), 0);
     auto turnedBy = [&](double tenths) {
         TBitmap turned;
@@ -273,10 +273,10 @@ TEST_F(SheetCompose, PreviewOfSheetsOfEveryHeight) {
         expected.SetSize(c.pw, 712);
         if (c.h > 712) {
             TBitmap sheet;
-            sheet.Assign(Form1->SheetBitmap);
+            sheet.Assign(Form1->State().SheetBitmap.get());
             ASSERT_EQ(Form1->HighQualityShrink(&sheet, &expected, c.pw, 712), 0);
         } else {
-            expected.Canvas()->StretchDraw(Rect(0, 0, c.pw, 712), Form1->SheetBitmap);
+            expected.Canvas()->StretchDraw(Rect(0, 0, c.pw, 712), Form1->State().SheetBitmap.get());
         }
         EXPECT_EQ(Region(shown, 0, 0, c.pw, 712), Region(&expected, 0, 0, c.pw, 712)) << c.w << "x" << c.h;
     }

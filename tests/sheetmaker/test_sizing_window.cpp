@@ -77,7 +77,7 @@ class Sizing : public photo_test::MainWindowTest {
 }  // namespace
 
 TEST_F(SizingAtStart, HeldAtTheSmallestSizeUntilShown) {
-    ASSERT_TRUE(Form1->StartingUp);
+    ASSERT_TRUE(Form1->State().StartingUp);
     EXPECT_EQ(Form1->Width(), 1024);
     EXPECT_EQ(Form1->Height(), 755);
     for (int w : {800, 1300}) {
@@ -86,7 +86,7 @@ TEST_F(SizingAtStart, HeldAtTheSmallestSizeUntilShown) {
         EXPECT_EQ(Form1->Height(), 755);
     }
     Form1->Show();
-    EXPECT_FALSE(Form1->StartingUp);
+    EXPECT_FALSE(Form1->State().StartingUp);
     Form1->SetBounds(0, 0, 1300, 975);
     EXPECT_EQ(Form1->Width(), 1300);
     EXPECT_EQ(Form1->Height(), 975);
@@ -114,13 +114,13 @@ TEST_F(Sizing, NeverSmallerThanTheSmallestSize) {
 TEST_F(Sizing, RefusedWhileBusyAndEachPermittedStepRenewsTheMemoryReport) {
     TStrings& report = Form2->Memo1->Lines();
     report.Clear();
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     Resize(1300, 1000);
     EXPECT_EQ(Form1->Width(), 1024);
     EXPECT_EQ(Form1->Height(), 755);
     EXPECT_EQ(report.Count(), 0);
 
-    Form1->Busy = false;
+    Arrange(Form1).Busy = false;
     Resize(1300, 1000);
     EXPECT_EQ(Form1->Width(), 1300);
     EXPECT_EQ(report.Count(), 11);
@@ -141,7 +141,7 @@ TEST_F(Sizing, PhotoRedrawnAndFrameCentredAgainAtTheNewSize) {
     // The operator moved and enlarged the frame, and turned the photo a quarter to the right.
     crop->SetBounds(10, 20, 150, 197);
     TestSeams::MouseClick(Form1->BitBtn5, 5, 5);
-    ASSERT_EQ(Form1->RotationTenths, 900);
+    ASSERT_EQ(Form1->State().RotationTenths, 900);
 
     Resize(1300, 1000);
     ASSERT_EQ(Form1->ClientWidth(), 1284);
@@ -149,9 +149,9 @@ TEST_F(Sizing, PhotoRedrawnAndFrameCentredAgainAtTheNewSize) {
     ExpectLaidOut();
     // Scroll-box client 1256 x 768 inside its border: a 768-pixel view.
     EXPECT_EQ(Form1->ScrollBox1->ClientHeight(), 768);
-    EXPECT_EQ(Form1->ViewSide, 768);
+    EXPECT_EQ(Form1->State().ViewSide, 768);
     EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(0, 0, 768, 768));
-    EXPECT_EQ(Form1->PhotoLongSide, 3000);
+    EXPECT_EQ(Form1->State().PhotoLongSide, 3000);
     // Largest slot 378 x 496 at 768 / 3000: 96 x 126, centred.
     EXPECT_EQ(crop->BoundsRect(), TRect(336, 321, 336 + 96, 321 + 126));
     EXPECT_TRUE(crop->Visible());
@@ -160,8 +160,8 @@ TEST_F(Sizing, PhotoRedrawnAndFrameCentredAgainAtTheNewSize) {
     EXPECT_EQ(ResizeFrame->MinW() - 14, 96);
     EXPECT_EQ(ResizeFrame->MaxW() - 14, 1890 * 768 / 3000);
     EXPECT_EQ(ResizeFrame->LimitX(), 768);
-    EXPECT_EQ(Form1->OverlayRect[2], 96);
-    EXPECT_EQ(Form1->OverlayRect[3], 126);
+    EXPECT_EQ(Form1->State().OverlayRect[2], 96);
+    EXPECT_EQ(Form1->State().OverlayRect[3], 126);
     TCanvas* overlay = crop->Picture()->Bitmap()->Canvas();
     EXPECT_EQ(overlay->Pixels(0, 0), clRed);
     EXPECT_EQ(overlay->Pixels(95, 125), clRed);
@@ -170,15 +170,15 @@ TEST_F(Sizing, PhotoRedrawnAndFrameCentredAgainAtTheNewSize) {
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
 
     // The rotation stays: the turned photo is 2000 wide in the middle of its 3000 square.
-    EXPECT_EQ(Form1->RotationTenths, 900);
-    EXPECT_EQ(Form1->SquarePhotoBitmap->Canvas()->Pixels(250, 1500), clBlack);
-    EXPECT_NE(Form1->SquarePhotoBitmap->Canvas()->Pixels(1500, 250), clBlack);
+    EXPECT_EQ(Form1->State().RotationTenths, 900);
+    EXPECT_EQ(Form1->State().SquarePhotoBitmap->Canvas()->Pixels(250, 1500), clBlack);
+    EXPECT_NE(Form1->State().SquarePhotoBitmap->Canvas()->Pixels(1500, 250), clBlack);
     photo_test::SaveGrab("lumora-resized.png");
 
     // Back to the smallest size: the view and frame follow again.
     Resize(1024, 755);
     const int d = Form1->ScrollBox1->ClientHeight();
-    EXPECT_EQ(Form1->ViewSide, d);
+    EXPECT_EQ(Form1->State().ViewSide, d);
     EXPECT_EQ(crop->Width(), 378 * d / 3000);
     EXPECT_EQ(crop->Left(), (d - crop->Width()) / 2);
 }
@@ -186,8 +186,8 @@ TEST_F(Sizing, PhotoRedrawnAndFrameCentredAgainAtTheNewSize) {
 TEST_F(Sizing, NoFrameAfterTheWorkspaceWasCleared) {
     OpenLandscape();
     TestSeams::MouseClick(Form1->BitBtn1, 5, 5);
-    ASSERT_TRUE(Form1->PhotoPath.empty());
-    ASSERT_EQ(Form1->PhotoLongSide, 3000);
+    ASSERT_TRUE(Form1->State().PhotoPath.empty());
+    ASSERT_EQ(Form1->State().PhotoLongSide, 3000);
     Resize(1300, 1000);
     ExpectLaidOut();
     EXPECT_FALSE(Form1->Image3->Visible());

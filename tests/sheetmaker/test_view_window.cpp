@@ -22,10 +22,10 @@ class PhotoView : public photo_test::MainWindowTest {
         for (TImage* image : {Form1->Image1, Form1->Image2, Form1->Image3}) image->SetBounds(0, 0, 100, 100);
         Form1->ScrollBox1->SetBounds(8, 124, 813, 537);
         // Largest slot 1063 x 1417 sheet pixels, five times that at most.
-        Form1->MaxSlotWidth = 1063;
-        Form1->MaxSlotHeight = 1417;
-        Form1->FrameMaxWidth = 5 * 1063;
-        Form1->FrameMaxHeight = 5 * 1417;
+        Arrange(Form1).Limits.MaxSlotWidth = 1063;
+        Arrange(Form1).Limits.MaxSlotHeight = 1417;
+        Arrange(Form1).Limits.FrameMaxWidth = 5 * 1063;
+        Arrange(Form1).Limits.FrameMaxHeight = 5 * 1417;
     }
 
     void Open(int w, int h) {
@@ -51,12 +51,12 @@ TEST_F(PhotoView, FitsThePhotoIntoTheSquareView) {
         {3000, 2000, 533, 355}, {2000, 3000, 355, 533}, {2400, 2400, 533, 533}, {400, 300, 533, 399}};
     for (const auto& c : cases) {
         Open(c.w, c.h);
-        EXPECT_EQ(Form1->ViewSide, 533);
-        EXPECT_EQ(Form1->PhotoLongSide, std::max(c.w, c.h));
+        EXPECT_EQ(Form1->State().ViewSide, 533);
+        EXPECT_EQ(Form1->State().PhotoLongSide, std::max(c.w, c.h));
         EXPECT_EQ(Bounds(Form1->Image1), TRect(0, 0, 533, 533));
         EXPECT_EQ(Form1->Image2->Width(), 533);
-        EXPECT_EQ(Form1->ViewBitmap->Width(), c.fw) << c.w << "x" << c.h;
-        EXPECT_EQ(Form1->ViewBitmap->Height(), c.fh) << c.w << "x" << c.h;
+        EXPECT_EQ(Form1->State().ViewBitmap->Width(), c.fw) << c.w << "x" << c.h;
+        EXPECT_EQ(Form1->State().ViewBitmap->Height(), c.fh) << c.w << "x" << c.h;
         // Centred on black: the first photo row and column, and black just outside them.
         const int x0 = (533 - c.fw) / 2, y0 = (533 - c.fh) / 2;
         EXPECT_NE(ViewPixel(x0 + c.fw - 1, y0 + c.fh - 1), clBlack) << c.w << "x" << c.h;
@@ -96,15 +96,15 @@ TEST_F(PhotoView, CentredFrameHasTheLargestSlotSizeAtViewScale) {
     EXPECT_EQ(OverlayPixel(187, 250), clRed);
     EXPECT_EQ(OverlayPixel(5, 5), clBlue);
     EXPECT_EQ(OverlayPixel(0, 250), clBlue);
-    EXPECT_EQ(Form1->OverlayRect[2], 188);
-    EXPECT_EQ(Form1->OverlayRect[3], 251);
+    EXPECT_EQ(Form1->State().OverlayRect[2], 188);
+    EXPECT_EQ(Form1->State().OverlayRect[3], 251);
 
     // The first press inside the crop grows it by one pixel to the right and downwards.
     crop->OnMouseDown(crop, mbLeft, TShiftState(), 50, 50);
-    EXPECT_TRUE(Form1->MouseDragging);
+    EXPECT_TRUE(Form1->State().MouseDragging);
     EXPECT_EQ(Bounds(crop), TRect(172, 141, 172 + 189, 141 + 252));
     crop->OnMouseUp(crop, mbLeft, TShiftState(), 50, 50);
-    EXPECT_FALSE(Form1->MouseDragging);
+    EXPECT_FALSE(Form1->State().MouseDragging);
 }
 
 TEST_F(PhotoView, DragsMoveAndResizeTheFrameAndTheOverlayFollows) {
@@ -130,7 +130,7 @@ TEST_F(PhotoView, DragsMoveAndResizeTheFrameAndTheOverlayFollows) {
     EXPECT_EQ(Form1->Image3->Picture()->Bitmap()->Width(), 219);
     EXPECT_EQ(crop->Width(), 229);
     TestSeams::MouseRelease(corner, mbLeft, 3, 3);
-    EXPECT_FALSE(Form1->MouseDragging);
+    EXPECT_FALSE(Form1->State().MouseDragging);
     EXPECT_EQ(crop->Width(), 229);
     EXPECT_EQ(OverlayPixel(218, 100), clRed);
 }
@@ -139,14 +139,14 @@ TEST_F(PhotoView, ZoomKeepsTheFrameOnThePhoto) {
     Open(3000, 2000);
     Form1->Image3->SetBounds(100, 80, 190, 253);
     TestSeams::ChooseComboItem(Form1->ComboBox1, 3);
-    EXPECT_EQ(Form1->ZoomPercent, 200);
-    EXPECT_EQ(Form1->PrevZoomPercent, 100);
-    EXPECT_EQ(Form1->ViewSide, 1066);
+    EXPECT_EQ(Form1->State().ZoomPercent, 200);
+    EXPECT_EQ(Form1->State().PrevZoomPercent, 100);
+    EXPECT_EQ(Form1->State().ViewSide, 1066);
     EXPECT_EQ(Bounds(Form1->Image3), TRect(200, 160, 200 + 380, 160 + 506));
     EXPECT_EQ(ResizeFrame->Control(), Form1->Image3);
     EXPECT_EQ(ResizeFrame->BaseW(), 380);
     EXPECT_EQ(ResizeFrame->MinW() - 14, 1063 * 1066 / 3000);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_FALSE(Form1->State().Busy);
     // After a zoom the frame's bottom line lies on the second-last row.
     EXPECT_EQ(OverlayPixel(5, 504), clRed);
     EXPECT_EQ(OverlayPixel(5, 505), clBlue);
@@ -157,18 +157,18 @@ TEST_F(PhotoView, ZoomTo150) {
     Open(3000, 2000);
     Form1->Image3->SetBounds(100, 80, 190, 253);
     TestSeams::ChooseComboItem(Form1->ComboBox1, 2);
-    EXPECT_EQ(Form1->ViewSide, 799);
+    EXPECT_EQ(Form1->State().ViewSide, 799);
     EXPECT_EQ(Bounds(Form1->Image3), TRect(150, 120, 150 + 285, 120 + 379));
 }
 
 TEST_F(PhotoView, ZoomWhileBusyChangesNothing) {
     Open(3000, 2000);
     const TRect before = Bounds(Form1->Image3);
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     TestSeams::ChooseComboItem(Form1->ComboBox1, 3);
-    Form1->Busy = false;
-    EXPECT_EQ(Form1->ZoomPercent, 100);
-    EXPECT_EQ(Form1->ViewSide, 533);
+    Arrange(Form1).Busy = false;
+    EXPECT_EQ(Form1->State().ZoomPercent, 100);
+    EXPECT_EQ(Form1->State().ViewSide, 533);
     EXPECT_EQ(Bounds(Form1->Image3), before);
 }
 
@@ -179,12 +179,12 @@ TEST_F(PhotoView, FailedOpenLeavesTheViewAsItWas) {
     const std::string status = Form1->StatusBar1->Panels()->Items(1)->Text();
     EXPECT_EQ(Form1->OpenPhoto(bad, true), -1);
     EXPECT_EQ(Form1->StatusBar1->Panels()->Items(1)->Text(), status);
-    EXPECT_EQ(Form1->ViewBitmap->Width(), 533);
+    EXPECT_EQ(Form1->State().ViewBitmap->Width(), 533);
     EXPECT_EQ(ResizeFrame->Control(), Form1->Image3);
 }
 
 TEST_F(PhotoView, PhotoDialogOpensThePortraitWithItsFrame) {
-    const std::string folderBefore = Form1->PhotoFolder;
+    const std::string folderBefore = Form1->State().PhotoFolder;
     const std::string portrait = std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg";
     Form1->ComputeSlotLimits();
     TestSeams::QueueFileDialogResult(portrait);
@@ -195,38 +195,38 @@ TEST_F(PhotoView, PhotoDialogOpensThePortraitWithItsFrame) {
     EXPECT_EQ(dialog.Title, "写真画像の選択");
     EXPECT_EQ(dialog.InitialDir, folderBefore);
     EXPECT_EQ(dialog.Options, (TOpenOptions{ofFileMustExist, ofEnableSizing}));
-    EXPECT_EQ(Form1->PhotoFolder, std::string(LUMORA_FIXTURE_DIR) + "/");
-    EXPECT_EQ(Form1->PhotoPath, portrait);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_EQ(Form1->State().PhotoFolder, std::string(LUMORA_FIXTURE_DIR) + "/");
+    EXPECT_EQ(Form1->State().PhotoPath, portrait);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_FALSE(Form1->CheckBox4->Visible());
     EXPECT_TRUE(Form1->Image3->Visible());
-    EXPECT_EQ(Form1->PhotoLongSide, 1137);
+    EXPECT_EQ(Form1->State().PhotoLongSide, 1137);
     photo_test::SaveGrab("lumora-photo-opened.png");
 
     TestSeams::ChooseComboItem(Form1->ComboBox1, 3);
-    EXPECT_EQ(Form1->ZoomPercent, 200);
+    EXPECT_EQ(Form1->State().ZoomPercent, 200);
     photo_test::SaveGrab("lumora-photo-zoom200.png");
 
     // A cancelled dialog changes nothing but the folder it offers next time.
     TestSeams::QueueFileDialogCancel();
     Form1->BitBtn2->Click();
-    EXPECT_EQ(Form1->PhotoPath, portrait);
-    EXPECT_FALSE(Form1->Busy);
+    EXPECT_EQ(Form1->State().PhotoPath, portrait);
+    EXPECT_FALSE(Form1->State().Busy);
     EXPECT_EQ(TestSeams::FileDialogs().back().InitialDir, std::string(LUMORA_FIXTURE_DIR) + "/");
 }
 
 TEST_F(PhotoView, PhotoDialogDuringALongOperationLeavesItsBusyFlag) {
     const std::string portrait = std::string(LUMORA_FIXTURE_DIR) + "/portrait-oval-office.jpg";
-    Form1->Busy = true;
+    Arrange(Form1).Busy = true;
     TestSeams::QueueFileDialogCancel();
     Form1->BitBtn2->Click();
-    EXPECT_TRUE(Form1->Busy);
+    EXPECT_TRUE(Form1->State().Busy);
 
     // A photo chosen meanwhile only sets the folder; nothing is opened.
     TestSeams::QueueFileDialogResult(portrait);
     Form1->BitBtn2->Click();
-    EXPECT_TRUE(Form1->Busy);
-    EXPECT_EQ(Form1->PhotoFolder, std::string(LUMORA_FIXTURE_DIR) + "/");
-    EXPECT_EQ(Form1->PhotoPath, "");
-    Form1->Busy = false;
+    EXPECT_TRUE(Form1->State().Busy);
+    EXPECT_EQ(Form1->State().PhotoFolder, std::string(LUMORA_FIXTURE_DIR) + "/");
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    Arrange(Form1).Busy = false;
 }
