@@ -170,7 +170,6 @@ class TControl : public TComponent {
     TFont FFont;
     bool FParentFont = true;
     QWidget* FWidget = nullptr;
-    bool FMouseCaptured = false;
 };
 
 // A control with a window of its own: it can hold other controls, take the focus and keys.
