@@ -70,7 +70,7 @@ TEST_F(GuiEvents, CheckBoxesThatExcludeEachOtherRunTheOtherHandlerNested) {
     auto* fileName = Make<TCheckBox>(8, 8, 150, 17);
     auto* nameList = Make<TCheckBox>(8, 30, 150, 17);
     auto exclusive = [&](TCheckBox* self, TCheckBox* other, const std::string& name) {
-        return [=, this](TObject*) {
+        return [this, self, other, name](TObject*) {
             log.push_back(name + (self->Checked() ? " on" : " off"));
             if (self->Checked()) other->SetChecked(false);
         };
