@@ -17,17 +17,6 @@ const char* const kCalculateTitle = "Pelmoraサイズ設定　計算";
 const char* const kSaveTitle = "Pelmoraサイズ設定　保存";
 const char* const kTitle = "Pelmoraサイズ設定";
 
-// Why a layout file could not be read, as a line for the operator.
-std::string ReadingProblem(const std::exception& E) {
-    if (const auto* Large = dynamic_cast<const EFileTooLarge*>(&E))
-        return Format("ファイルが大きすぎます（%lld バイト、上限 %lld バイト）。", Large->Size(),
-                      Large->Limit());
-    if (dynamic_cast<const EFileNotRegular*>(&E)) return "通常のファイルではありません。";
-    if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E))
-        return "読み込むためのメモリが足りません。";
-    return "ファイルを読み込めません。";
-}
-
 }  // namespace
 
 int TForm2::SlotRowsFor(int Count) const {
@@ -106,7 +95,7 @@ void TForm2::BitBtn4Click(TObject* Sender) {
     try {
         Read = std::make_unique<TIniFile>(Path, ReadFileBytes(Path, IniFileMaxBytes));
     } catch (const std::exception& E) {
-        DesignerMessage(Path + "が読込めませんでした。\n" + ReadingProblem(E), kTitle, MB_OK);
+        DesignerMessage(Path + "が読込めませんでした。\n" + ReadFailureReason(E), kTitle, MB_OK);
         return;
     }
     const TIniFile& Ini = *Read;

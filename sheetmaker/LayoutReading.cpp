@@ -52,7 +52,7 @@ bool TForm1::ReadLayoutFile(const std::string& Path) {
         const TIniFile ini(Path, ReadFileBytes(Path, IniFileMaxBytes));
         ReadLayoutRecords(ini, *layout);
     } catch (const std::exception& e) {
-        FState.LayoutRefusal = reading::FileProblem(e);
+        FState.LayoutRefusal = ReadFailureReason(e);
         return false;
     }
     FState.LayoutRefusal = FindLayoutProblem(*layout);

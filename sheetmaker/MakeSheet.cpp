@@ -101,7 +101,7 @@ void TForm1::LoadBackgroundPicture() {
         FState.BackgroundBitmap->SetSize(1, 1);
         if (reading::IsRefusal(e))
             Application->MessageBox(Format("背景画像「%s」が読込めませんでした。\n%s", path.c_str(),
-                                           reading::FileProblem(e).c_str()),
+                                           ReadFailureReason(e).c_str()),
                                     FState.MessageTitle, MB_OK);
     }
     FState.BackgroundBitmap->SetPixelFormat(pf24bit);

@@ -70,7 +70,7 @@ void TForm1::LoadNameList(TStringList* Lines) {
         if (reading::IsRefusal(e) && FState.NameListRefused != path) {
             FState.NameListRefused = path;
             Application->MessageBox(Format("名前リスト「%s」が読込めませんでした。\n%s", path.c_str(),
-                                           reading::FileProblem(e).c_str()),
+                                           ReadFailureReason(e).c_str()),
                                     FState.MessageTitle, MB_OK);
         }
     }

@@ -394,6 +394,16 @@ struct FdGuard {
 };
 }  // namespace
 
+std::string ReadFailureReason(const std::exception& Error) {
+    if (const auto* large = dynamic_cast<const EFileTooLarge*>(&Error))
+        return Format("ファイルが大きすぎます（%lld バイト、上限 %lld バイト）。", large->Size(),
+                      large->Limit());
+    if (dynamic_cast<const EFileNotRegular*>(&Error)) return "通常のファイルではありません。";
+    if (dynamic_cast<const EOutOfMemory*>(&Error) || dynamic_cast<const std::bad_alloc*>(&Error))
+        return "読み込むためのメモリが足りません。";
+    return "ファイルを読み込めません。";
+}
+
 std::string ReadFileBytes(const std::string& FileName, long long MaxBytes) {
     // Without blocking: a FIFO or device in a file's place must not hold the window; only a regular file
     // is read.

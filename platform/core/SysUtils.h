@@ -130,6 +130,8 @@ TFileVersion FileVersionOf(const std::string& FileName);
 // than MaxBytes (when MaxBytes is not negative), EReadError when reading fails and EOutOfMemory when
 // there is no memory for its bytes.
 std::string ReadFileBytes(const std::string& FileName, long long MaxBytes = -1);
+// Why ReadFileBytes (or a reader built on it) failed, as one line for the operator.
+std::string ReadFailureReason(const std::exception& Error);
 // Writes Bytes to a temporary file in the target's folder and renames it over the target, so a failed
 // write never leaves a half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);

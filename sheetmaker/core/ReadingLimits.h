@@ -1,5 +1,5 @@
 #pragma once
-// How much the main program reads of the files a layout names, and the words for a file it refused.
+// How much the main program reads of the files a layout names, and which failures it reports.
 // The layout file itself is read up to the profile-file limit of the platform (IniFileMaxBytes).
 
 #include <exception>
@@ -12,9 +12,6 @@ constexpr long long kMaxNameListBytes = 4LL << 20;
 // Above the largest picture the decoders take (100,000,000 pixels; 400 MB as a 32-bit BMP), so no usable
 // background is refused; an endless or absurd file is refused before it is read.
 constexpr long long kMaxBackgroundBytes = 512LL << 20;
-
-// Why a file could not be read, as a line for the operator.
-std::string FileProblem(const std::exception& Error);
 
 // True for a file refused before its content was looked at: too large, no regular file (a FIFO or a
 // device), or no memory left to hold it. Other failures (a file that cannot be opened or decoded) pass

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "MainWindowStateAccess.h"
 #include "TestSeams.h"
 #include "Unit1.h"
@@ -56,6 +58,16 @@ class MainWindowForms : public ::testing::Test {
     }
 
     std::string Folder() const { return folder_.string() + "/"; }
+
+    // Picks the item of the layout chooser as the operator does and returns the boxes it showed.
+    std::vector<MessageBoxRecord> ChooseLayout(const std::string& item) {
+        TestSeams::ClearMessageBoxes();
+        const int index = Form1->ComboBox2->Items().IndexOf(item);
+        EXPECT_GE(index, 0) << item;
+        Form1->ComboBox2->SetItemIndex(index);
+        Form1->ComboBox2->Click();
+        return TestSeams::MessageBoxes();
+    }
 
     void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ / name, std::ios::binary) << bytes;

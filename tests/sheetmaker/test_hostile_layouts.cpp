@@ -112,15 +112,6 @@ class HostileLayouts : public batch_test::BatchWindowTest {
         // The crop of another layout's proportions is stretched onto its frames without asking twice.
         TestSeams::InstallMessageBoxResponder(IDNO);
     }
-
-    std::vector<MessageBoxRecord> Choose(const std::string& item) {
-        TestSeams::ClearMessageBoxes();
-        const int index = Form1->ComboBox2->Items().IndexOf(item);
-        EXPECT_GE(index, 0) << item;
-        Form1->ComboBox2->SetItemIndex(index);
-        Form1->ComboBox2->Click();
-        return TestSeams::MessageBoxes();
-    }
 };
 
 TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
@@ -134,7 +125,7 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
         const std::string path = Folder() + r.name + ".ini";
         const int widthBefore = Form1->State().PaperInfo[0].width,
                   centreBefore = Form1->State().LayoutInfo[0].cx;
-        const std::vector<MessageBoxRecord> boxes = Choose(r.name);
+        const std::vector<MessageBoxRecord> boxes = ChooseLayout(r.name);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "レイアウトファイル");
         if (r.reason.empty()) {

@@ -39,16 +39,6 @@ class LayoutChooser : public MainWindowForms {
         std::filesystem::create_directories(Folder() + "Frame");
     }
 
-    // Picks the item as the operator does and returns the boxes it showed.
-    std::vector<MessageBoxRecord> Choose(const std::string& item) {
-        TestSeams::ClearMessageBoxes();
-        const int index = Form1->ComboBox2->Items().IndexOf(item);
-        EXPECT_GE(index, 0) << item;
-        Form1->ComboBox2->SetItemIndex(index);
-        Form1->ComboBox2->Click();
-        return TestSeams::MessageBoxes();
-    }
-
     void ExpectBuiltInInForce() {
         EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 300);
         EXPECT_EQ(Form1->State().PaperInfo[0].width, 1051);
@@ -83,7 +73,7 @@ TEST_F(LayoutChooser, ListsTheLayoutFilesOfTheProgramFolderSortedWithoutRegardTo
 
 TEST_F(LayoutChooser, ChoosingALayoutReadsItAndSaysSo) {
     StartForms();
-    const std::vector<MessageBoxRecord> boxes = Choose("b");
+    const std::vector<MessageBoxRecord> boxes = ChooseLayout("b");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, Folder() + "b.iniを正常に読込みました。");
     EXPECT_EQ(boxes[0].Caption, "レイアウトファイル");
@@ -113,7 +103,7 @@ TEST_F(LayoutChooser, ChoosingALayoutReadsItAndSaysSo) {
 
     // An upper-case extension reads from the chooser as well.
     Arrange(Form1).PaperInfo[0].dpi = 1;
-    const std::vector<MessageBoxRecord> sheet = Choose("SHEET");
+    const std::vector<MessageBoxRecord> sheet = ChooseLayout("SHEET");
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(sheet[0].Text, Folder() + "SHEET.INIを正常に読込みました。");
     EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
@@ -121,7 +111,7 @@ TEST_F(LayoutChooser, ChoosingALayoutReadsItAndSaysSo) {
 
 TEST_F(LayoutChooser, RefusedLayoutShowsItsReasonAndLeavesTheLayoutInForce) {
     StartForms();
-    const std::vector<MessageBoxRecord> boxes = Choose("bad");
+    const std::vector<MessageBoxRecord> boxes = ChooseLayout("bad");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text,
               Folder() + "bad.iniが正常に読込めませんでした。\n用紙の幅 width=0 が1ピクセル未満です。");
@@ -131,8 +121,8 @@ TEST_F(LayoutChooser, RefusedLayoutShowsItsReasonAndLeavesTheLayoutInForce) {
 
 TEST_F(LayoutChooser, EmptyItemAndFolderDoNothing) {
     StartForms();
-    EXPECT_TRUE(Choose("").empty());
-    EXPECT_TRUE(Choose("dir").empty());
+    EXPECT_TRUE(ChooseLayout("").empty());
+    EXPECT_TRUE(ChooseLayout("dir").empty());
     ExpectBuiltInInForce();
 
     // The reader itself: nothing to read, nothing changed.
@@ -144,7 +134,7 @@ TEST_F(LayoutChooser, EmptyItemAndFolderDoNothing) {
 
     // A file named ".ini" is what the empty item stands for.
     WriteFile(".ini", kTwoSlots);
-    ASSERT_EQ(Choose("").size(), 1u);
+    ASSERT_EQ(ChooseLayout("").size(), 1u);
     EXPECT_EQ(Form1->State().PaperInfo[0].dpi, 600);
 }
 
