@@ -77,25 +77,22 @@ void TForm1::LoadBackgroundPicture() {
     FState.BackgroundBitmap->SetSize(1, 1);
     // A picture that cannot be decoded stays 1 x 1, which the composition does not draw. One refused
     // before decoding (too large, a FIFO or a device, no memory) is named, since the sheet then lacks it.
+    const batch::BackgroundKind kind = batch::BackgroundKindOf(path);
+    if (kind == batch::BackgroundKind::Other) {
+        Application->MessageBox("背景画像には.jpgまたは.bmpファイルを指定してください。", FState.MessageTitle,
+                                MB_OK);
+        FState.BackgroundBitmap->SetPixelFormat(pf24bit);
+        return;
+    }
     try {
-        switch (batch::BackgroundKindOf(path)) {
-            case batch::BackgroundKind::Jpeg: {
-                const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
-                TJPEGImage jpeg;
-                jpeg.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-                jpeg.AssignTo(FState.BackgroundBitmap.get());
-                break;
-            }
-            case batch::BackgroundKind::Bitmap: {
-                const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
-                FState.BackgroundBitmap->LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                       bytes.size());
-                break;
-            }
-            case batch::BackgroundKind::Other:
-                Application->MessageBox("背景画像には.jpgまたは.bmpファイルを指定してください。",
-                                        FState.MessageTitle, MB_OK);
-                break;
+        const std::string bytes = ReadFileBytes(path, reading::kMaxBackgroundBytes);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (kind == batch::BackgroundKind::Jpeg) {
+            TJPEGImage jpeg;
+            jpeg.LoadFromBytes(data, bytes.size());
+            jpeg.AssignTo(FState.BackgroundBitmap.get());
+        } else {
+            FState.BackgroundBitmap->LoadFromBytes(data, bytes.size());
         }
     } catch (const std::exception& e) {
         FState.BackgroundBitmap->SetSize(1, 1);
@@ -166,12 +163,8 @@ int TForm1::EndSheetStep(bool PressAgain, int Result) {
 int TForm1::FinishBatchList(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     if (batch::PartialSheetDue(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        std::string path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder));
-        int saved = result::NotWritten;
-        if (path.empty())
-            Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
-        else
-            saved = SaveSheetFile(Sender, path);
+        std::string path;
+        const int saved = SaveIndexSheet(Sender, path);
         // Not saved: no success box; the sheet and the cursor stay, and the button stays usable for the
         // press that saves it once the folder can take it.
         if (saved != result::Ok) return EndSheetStep(true, saved);

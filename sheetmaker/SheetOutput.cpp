@@ -129,22 +129,28 @@ int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     return result::Ok;
 }
 
+int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
+    Path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder));
+    // Every number is taken: refuse rather than replace a sheet already written.
+    if (Path.empty()) {
+        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+        return result::NotWritten;
+    }
+    return SaveSheetFile(Sender, Path);
+}
+
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        const std::string folder = sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder);
+        int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
-            path = folder + ExtractFileName(FState.PhotoPath);
+            path = sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
+            saved = SaveSheetFile(Sender, path);
         } else {
-            path = sheet::FirstFreeIndexPath(folder);
-            // Every number is taken: refuse rather than replace a sheet already written.
-            if (path.empty()) {
-                Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
-                return result::NotWritten;
-            }
+            saved = SaveIndexSheet(Sender, path);
         }
-        if (SaveSheetFile(Sender, path) != result::Ok) return result::NotWritten;
+        if (saved != result::Ok) return result::NotWritten;
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.

@@ -274,6 +274,9 @@ class TForm1 : public TForm {
     // SheetBitmap saved as the sheet file Path with the layout's dpi; Path is made absolute first. Never
     // over the photo it was composed from. 0, or a negative code after a box.
     int SaveSheetFile(TObject* Sender, std::string& Path);
+    // SheetBitmap saved under the first free "Index_" name of the sheet folder, which Path receives; 0, or a
+    // negative code after a box (also when every number is taken).
+    int SaveIndexSheet(TObject* Sender, std::string& Path);
     // The sheet reduced into the preview window.
     void ShowSheetPreview();
 
