@@ -392,6 +392,33 @@ struct FdGuard {
         if (Fd >= 0) close(Fd);
     }
 };
+
+constexpr int kNotRegular = -2;
+
+// Opens without blocking, so a FIFO or device in a file's place never holds the window, and keeps the
+// descriptor only for a regular file: -1 when it cannot be opened (errno says why), kNotRegular otherwise.
+int OpenRegularFile(const std::string& FileName, int Flags, struct stat& St) {
+    const int fd = open(FileName.c_str(), Flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    if (fstat(fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        close(fd);
+        return kNotRegular;
+    }
+    return fd;
+}
+
+// Writes until all is written or the file takes no more (a full disk, the file-size limit); the count
+// written.
+size_t WriteAll(int Fd, const unsigned char* Data, size_t Size) {
+    size_t done = 0;
+    while (done < Size) {
+        const ssize_t n = write(Fd, Data + done, Size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
 }  // namespace
 
 std::string ReadFailureReason(const std::exception& Error) {
@@ -405,15 +432,12 @@ std::string ReadFailureReason(const std::exception& Error) {
 }
 
 std::string ReadFileBytes(const std::string& FileName, long long MaxBytes) {
-    // Without blocking: a FIFO or device in a file's place must not hold the window; only a regular file
-    // is read.
-    const FdGuard fd{open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat st;
+    const FdGuard fd{OpenRegularFile(FileName, O_RDONLY, st)};
+    if (fd.Fd == kNotRegular)
+        throw EFileNotRegular(Format("Cannot open file \"%s\": not a regular file.", FileName.c_str()));
     if (fd.Fd < 0)
         throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
-    struct stat st;
-    if (fstat(fd.Fd, &st) != 0) throw EFOpenError(Format("Cannot open file \"%s\".", FileName.c_str()));
-    if (!S_ISREG(st.st_mode))
-        throw EFileNotRegular(Format("Cannot open file \"%s\": not a regular file.", FileName.c_str()));
     const auto tooLarge = [&](long long Size) {
         return EFileTooLarge(
             Format("File \"%s\" is too large (%lld bytes, at most %lld).", FileName.c_str(), Size, MaxBytes),
@@ -461,17 +485,7 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    bool ok = true;
-    while (done < Size) {
-        const ssize_t n = write(fd, Data + done, Size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd, Data, Size) == Size;
     // On disk before the rename, so a crash never leaves a short file under the target's name.
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
@@ -485,21 +499,10 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {
     IgnoreFileSizeSignal();
-    // Without blocking: a FIFO in the file's place must not hold the window.
-    const int fd = open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    size_t done = 0;
-    while (done < Bytes.size()) {
-        const ssize_t n = write(fd, Bytes.data() + done, Bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    const int fd = OpenRegularFile(FileName, O_WRONLY | O_APPEND | O_CREAT, st);
+    if (fd < 0) return false;
+    const size_t done = WriteAll(fd, reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size());
     const bool ok = done == Bytes.size();
     // A line cut short would run into the next one: cut the file back to where this append began.
     if (!ok && done > 0 && ftruncate(fd, st.st_size) != 0) {
@@ -523,14 +526,9 @@ std::string ExpandFileName(const std::string& FileName) {
 
 int FileOpen(const std::string& FileName, unsigned Mode) {
     if (Mode != fmOpenReadWrite) return -1;
-    const int fd = open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    const int fd = OpenRegularFile(FileName, O_RDWR, st);
+    return fd < 0 ? -1 : fd;
 }
 
 int FileRead(int Handle, void* Buffer, int Count) {
