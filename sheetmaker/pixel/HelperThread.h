@@ -1,0 +1,40 @@
+#pragma once
+// A helper thread of the sheet maker. Starting one may fail (no memory for its stack, a thread limit);
+// that is no failure of the work: Start says so and the caller does the work itself. A failure inside
+// the work is carried to the thread that joins, and raised there as the error it is.
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class HelperThread {
+  public:
+    HelperThread() = default;
+    ~HelperThread();  // joins; a failure of the work that nobody joined for is dropped
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+
+    // Starts Work on a thread of its own. False when no thread can be had (nothing runs then).
+    bool Start(std::function<void()> Work);
+    bool Started() const { return thread_.joinable(); }
+    // Waits at most Milliseconds for the work to end; true when it has ended or was never started.
+    bool WaitFor(int Milliseconds);
+    // Waits for the work and raises here what it raised.
+    void Join();
+
+  private:
+    struct Shared {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false;
+        std::exception_ptr Failure;
+    };
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
+
+// Test seam: while on, no helper thread starts, as when the system refuses one.
+void RefuseHelperThreadsForTests(bool On);
