@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
@@ -10,7 +11,26 @@
 
 namespace {
 
-QTableWidget* Table(QWidget* W) { return static_cast<QTableWidget*>(W); }
+// With the editor always shown, a click opens the editor of the cell under it at once. The toolkit's own
+// way for a click on the current cell waits a double-click time first, and keys typed meanwhile go to the
+// table's item search instead of the cell.
+class GridTable : public QTableWidget {
+  public:
+    void SetAlwaysShowEditor(bool Value) { FAlwaysShowEditor = Value; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* Event) override {
+        QTableWidget::mousePressEvent(Event);
+        if (FAlwaysShowEditor && Event->button() == Qt::LeftButton && state() != EditingState &&
+            currentIndex().isValid() && indexAt(Event->position().toPoint()) == currentIndex())
+            edit(currentIndex());
+    }
+
+  private:
+    bool FAlwaysShowEditor = false;
+};
+
+GridTable* Table(QWidget* W) { return static_cast<GridTable*>(W); }
 
 // The program moving the current cell or laying the cells anew must never take the keyboard focus: with
 // the editor always shown, a current-cell change opens the cell editor, and an opened editor takes the
@@ -41,7 +61,7 @@ class ProgramCellChange {
 }  // namespace
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner) {
-    auto* t = new QTableWidget();
+    auto* t = new GridTable();
     // The fixed rows and columns are cells of the table itself, as in the class library.
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
@@ -65,7 +85,7 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner) {
 TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::Rebuild() {
-    QTableWidget* t = Table(Widget());
+    GridTable* t = Table(Widget());
     FRebuilding = true;
     ProgramCellChange change(t);
     QSignalBlocker block(t);
@@ -93,11 +113,12 @@ void TStringGrid::Rebuild() {
     }
     for (int c = 0; c < FColCount; ++c) t->setColumnWidth(c, ColWidths(c));
     QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    const bool alwaysShowEditor = editing && FOptions.Contains(goAlwaysShowEditor);
     if (editing) {
-        triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
-                   QAbstractItemView::SelectedClicked;
-        if (FOptions.Contains(goAlwaysShowEditor)) triggers |= QAbstractItemView::CurrentChanged;
+        triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed;
+        triggers |= alwaysShowEditor ? QAbstractItemView::CurrentChanged : QAbstractItemView::SelectedClicked;
     }
+    t->SetAlwaysShowEditor(alwaysShowEditor);
     change.SetTriggers(triggers);
     t->setTabKeyNavigation(FOptions.Contains(goTabs));
     t->setShowGrid(FOptions.Contains(goVertLine) || FOptions.Contains(goHorzLine));

@@ -11,6 +11,8 @@ namespace testsupport {
 
 void ProcessEvents() { QApplication::processEvents(); }
 
+void WaitWithEvents(int Milliseconds) { QTest::qWait(Milliseconds); }
+
 void ClickAt(TControl* Control, int X, int Y) {
     QTest::mouseClick(QtAccess::Widget(Control), Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));
     ProcessEvents();

@@ -15,6 +15,9 @@ namespace testsupport {
 
 // Runs the toolkit's pending events now (the application's own pump runs only every few milliseconds).
 void ProcessEvents();
+// Lets this much time pass with the toolkit's events and timers running, as between two of the operator's
+// actions.
+void WaitWithEvents(int Milliseconds);
 
 // A left click at client pixel (X, Y) of the control.
 void ClickAt(TControl* Control, int X, int Y);

@@ -96,6 +96,33 @@ TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     EXPECT_EQ(Window->Edit5->Text(), "500");
 }
 
+TEST_F(DesignerOperatorTest, KeysTypedRightAfterAClickIntoTheTableLandInTheCell) {
+    testsupport::Watchdog guard(30s, "typing into the slot table");
+    // From the chin margin into a cell, typing at once or after a short pause: the cell under the click is
+    // the table's current one (row 1, 横位置) or another one.
+    const struct {
+        int Col, Row, PauseMs;
+        const char* Keys;
+    } cases[] = {
+        {1, 1, 0, "25.5"}, {1, 1, 60, "25.5"}, {1, 1, 150, "31"},   {2, 1, 0, "12.5"},
+        {2, 1, 150, "7"},  {1, 2, 0, "40"},    {3, 2, 100, "-1.5"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.Col) + "," + std::to_string(c.Row) + " after " +
+                                 std::to_string(c.PauseMs) + " ms";
+        ClickInto(Window->Edit12);
+        ASSERT_TRUE(testsupport::HasFocus(Window->Edit12)) << what;
+        SelectAllOnFocus();
+        TypeKeys("3");
+        ASSERT_TRUE(testsupport::ClickCell(Window->StringGrid1, c.Col, c.Row)) << what;
+        if (c.PauseMs > 0) testsupport::WaitWithEvents(c.PauseMs);
+        TypeKeys(c.Keys);
+        TypeKeys("\r");
+        EXPECT_EQ(Window->StringGrid1->Cells(c.Col, c.Row), c.Keys) << what;
+        EXPECT_EQ(Window->Edit12->Text(), "3") << what;
+    }
+}
+
 TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouched) {
     testsupport::Watchdog guard(20s, "the font dialog");
     // What the operator sees in the dialog's family, style and size boxes, and whether any effect shows.
