@@ -57,6 +57,9 @@ QGroupBox::title {
     padding: 0 3px;
     color: #9fd3f5;
 }
+QGroupBox::title:disabled {
+    color: #8a8f96;
+}
 QHeaderView::section {
     background-color: #4a4e54;
     color: #e8eaed;

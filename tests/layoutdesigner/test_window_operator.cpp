@@ -163,13 +163,14 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
 }
 
-// The colour of the control's picture on screen that lies farthest from its most common colour (the
-// background): its text.
-TColor Ink(TControl* Control) {
+// The colour of the control's picture on screen, in its top Rows rows (all of them when 0), that lies
+// farthest from its most common colour (the background): its text.
+TColor Ink(TControl* Control, int Rows = 0) {
     TBitmap img;
     TestSeams::GrabControl(Control, &img);
     std::map<uint32_t, int> counts;  // by R << 16 | G << 8 | B
-    for (int y = 0; y < img.Height(); ++y) {
+    const int height = Rows > 0 ? std::min(Rows, img.Height()) : img.Height();
+    for (int y = 0; y < height; ++y) {
         const uint8_t* p = img.ScanLine(y);
         for (int x = 0; x < img.Width(); ++x, p += 3) ++counts[uint32_t{p[2]} << 16 | p[1] << 8 | p[0]];
     }
@@ -201,27 +202,33 @@ void ExpectNear(TColor Seen, TColor Expected, const char* What) {
 
 TEST_F(DesignerOperatorTest, LabelsOfADisabledGroupAreGreyedAsTheStyleGreysThem) {
     // The plain look greys with the desktop style's palette; the program's dark style has its own text
-    // colours for usable and disabled controls.
+    // colours for usable and disabled controls, and its own colour for a usable group's caption.
     const struct {
         bool Styled;
-        TColor Usable, Disabled;
+        TColor Usable, Caption, Disabled;
     } looks[] = {
-        {false, testsupport::PaletteWindowText(true), testsupport::PaletteWindowText(false)},
-        {true, RGB(0xe8, 0xea, 0xed), RGB(0x8a, 0x8f, 0x96)},
+        {false, testsupport::PaletteWindowText(true), testsupport::PaletteWindowText(true),
+         testsupport::PaletteWindowText(false)},
+        {true, RGB(0xe8, 0xea, 0xed), RGB(0x9f, 0xd3, 0xf5), RGB(0x8a, 0x8f, 0x96)},
     };
+    // The group's caption stands in its top rows, above "フォント名" (at 24).
+    const int captionRows = 16;
     for (const auto& look : looks) {
         if (look.Styled) {
             TStyleManager::RegisterStyle(designer::kAquaGraphiteName, designer::AquaGraphiteStyleSheet());
             ASSERT_TRUE(TStyleManager::TrySetStyle(designer::kAquaGraphiteName));
         }
-        // "フォント名" in the font group, which the caption options switch.
+        const std::string name = look.Styled ? "styled" : "plain";
+        // "フォント名" and the caption of the font group, which the caption options switch.
         ClickInto(Window->CheckBox5);
         ASSERT_TRUE(Window->GroupBox2->Enabled());
-        ExpectNear(Ink(Window->Label10), look.Usable, look.Styled ? "styled, usable" : "plain, usable");
+        ExpectNear(Ink(Window->Label10), look.Usable, (name + ", usable").c_str());
+        ExpectNear(Ink(Window->GroupBox2, captionRows), look.Caption, (name + ", usable caption").c_str());
         ClickInto(Window->CheckBox5);
         ASSERT_FALSE(Window->GroupBox2->Enabled());
         ASSERT_TRUE(Window->Label10->Enabled());
-        ExpectNear(Ink(Window->Label10), look.Disabled, look.Styled ? "styled, disabled" : "plain, disabled");
+        ExpectNear(Ink(Window->Label10), look.Disabled, (name + ", disabled").c_str());
+        ExpectNear(Ink(Window->GroupBox2, captionRows), look.Disabled, (name + ", disabled caption").c_str());
     }
     EXPECT_TRUE(TestSeams::SaveControlGrab(
         Window, std::string(LUMORA_SCREENSHOT_DIR) + "/designer-font-group-disabled.png"));
