@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QValidator>
 #include <algorithm>
 
@@ -102,6 +104,28 @@ TCheckBox::~TCheckBox() = default;
 void TCheckBox::SetCaption(const std::string& Value) {
     FCaption = Value;
     static_cast<QCheckBox*>(Widget())->setText(ToQ(Value));
+    ApplyGeometry();
+}
+
+void TCheckBox::ApplyGeometry() {
+    // The installed fonts run wider than those the windows were laid out for: a caption that needs more
+    // than the design width widens the box to its right, just enough to show it whole. Width() keeps the
+    // design value, and nothing else moves.
+    auto* box = static_cast<QCheckBox*>(Widget());
+    if (!box) return;
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.rect = QRect(0, 0, std::max(0, Width()), std::max(0, Height()));
+    opt.text = box->text();
+    const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+    const int needed =
+        opt.rect.width() - text.width() + box->fontMetrics().size(Qt::TextShowMnemonic, box->text()).width();
+    box->setGeometry(Left(), Top(), std::max(opt.rect.width(), needed), opt.rect.height());
+}
+
+void TCheckBox::FontChanged() {
+    TWinControl::FontChanged();
+    ApplyGeometry();
 }
 
 void TCheckBox::SetChecked(bool Value) {

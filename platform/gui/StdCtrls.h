@@ -45,6 +45,10 @@ class TCheckBox : public TWinControl {
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
 
+  protected:
+    void ApplyGeometry() override;
+    void FontChanged() override;
+
   private:
     friend struct QtAccess;
     std::string FCaption;

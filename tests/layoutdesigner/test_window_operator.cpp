@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "AquaGraphiteStyle.h"
+#include "CaptionFit.h"
 #include "RealDialogs.h"
 #include "RealInput.h"
 #include "Watchdog.h"
@@ -232,6 +233,21 @@ TEST_F(DesignerOperatorTest, LabelsOfADisabledGroupAreGreyedAsTheStyleGreysThem)
     }
     EXPECT_TRUE(TestSeams::SaveControlGrab(
         Window, std::string(LUMORA_SCREENSHOT_DIR) + "/designer-font-group-disabled.png"));
+    testsupport::ClearStyleSheet();
+}
+
+TEST_F(DesignerOperatorTest, EveryCaptionShowsWhole) {
+    // In the plain look and in the program's own style, whose buttons have wider margins.
+    for (bool styled : {false, true}) {
+        if (styled) {
+            TStyleManager::RegisterStyle(designer::kAquaGraphiteName, designer::AquaGraphiteStyleSheet());
+            ASSERT_TRUE(TStyleManager::TrySetStyle(designer::kAquaGraphiteName));
+        }
+        for (const auto& fit : testsupport::CaptionFits(Window)) {
+            EXPECT_LE(fit.Needed, fit.Shown) << fit.Caption << (styled ? " styled" : " plain");
+            EXPECT_EQ(fit.Covers, nullptr) << fit.Caption;
+        }
+    }
     testsupport::ClearStyleSheet();
 }
 
