@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -39,6 +42,29 @@ QStringList ToQFilters(const std::string& Filter) {
     return out;
 }
 
+// The file list's size and date columns written in the programs' locale: the toolkit's file model writes
+// them in the locale of the environment the program was started in.
+class LocalFileColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& Index, int Role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        const QModelIndex source = mapToSource(Index);
+        if (Role == Qt::DisplayRole && files && source.isValid()) {
+            if (Index.column() == kSizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            if (Index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(Index, Role);
+    }
+
+  private:
+    // The file model's columns: name, size, type, date modified.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
 }  // namespace
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -59,6 +85,7 @@ bool TOpenDialog::Execute() {
         EnsureQtApplication();
         QFileDialog dialog(nullptr, ToQ(FTitle));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new LocalFileColumns(&dialog));
         const bool save = FKind == TFileDialogKind::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (save) {

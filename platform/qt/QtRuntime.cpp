@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -24,13 +25,29 @@ void AddFontSubstitutions() {
         QFont::insertSubstitution(QString::fromUtf8(m.Windows), QString::fromUtf8(m.Installed));
 }
 
+// The toolkit's Japanese translation carries the file dialog's type words ("Folder", "Drive", "File") under
+// the dialog's own name, where the toolkit's file list no longer looks for them.
+class ToolkitTranslator : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    QString translate(const char* Context, const char* Source, const char* Disambiguation,
+                      int N) const override {
+        QString text = QTranslator::translate(Context, Source, Disambiguation, N);
+        if (text.isEmpty() && qstrcmp(Context, "QAbstractFileIconProvider") == 0)
+            text = QTranslator::translate("QFileDialog", Source, Disambiguation, N);
+        return text;
+    }
+};
+
 // The programs speak Japanese throughout, whatever the desktop's language: the toolkit's own texts (the
-// buttons of message boxes, the file and font dialogs) come from its Japanese translation.
+// buttons of message boxes, the file and font dialogs) come from its Japanese translation, and dates,
+// sizes and file types are written the Japanese way.
 void InstallToolkitTranslation() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto* translator = new QTranslator(QCoreApplication::instance());
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new ToolkitTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
     } else {

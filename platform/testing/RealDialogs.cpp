@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "QtBridge.h"
 #include "QtRuntime.h"
@@ -92,6 +95,30 @@ bool RealDialog::Press(int Answer) {
 }
 
 void RealDialog::Accept() { ButtonInRole(dialog_, QDialogButtonBox::AcceptRole)->click(); }
+
+void RealDialog::Cancel() { ButtonInRole(dialog_, QDialogButtonBox::RejectRole)->click(); }
+
+std::map<std::string, std::vector<std::string>> RealDialog::FileListCells(
+    const std::vector<std::string>& Names) const {
+    std::map<std::string, std::vector<std::string>> cells;
+    auto* view = dialog_->findChild<QTreeView*>("treeView");
+    if (!view) return cells;
+    QDeadlineTimer deadline(5000);
+    // The dialog reads its folder and the files' types on a thread of its own, and lists them as they come.
+    while (cells.size() < Names.size() && !deadline.hasExpired()) {
+        QTest::qWait(10);
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex folder = view->rootIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            const std::string name = FromQ(model->index(row, 0, folder).data().toString());
+            const QString type = model->index(row, 2, folder).data().toString();
+            if (std::find(Names.begin(), Names.end(), name) == Names.end() || type.isEmpty()) continue;
+            cells[name] = {FromQ(model->index(row, 1, folder).data().toString()), FromQ(type),
+                           FromQ(model->index(row, 3, folder).data().toString())};
+        }
+    }
+    return cells;
+}
 
 void RealDialog::AcceptWhenEnabled() {
     ClickWhenEnabled(ButtonInRole(dialog_, QDialogButtonBox::AcceptRole));

@@ -4,6 +4,7 @@
 // under a Watchdog: a dialog that never shows, or an action that leaves it open, would otherwise block.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ class RealDialog {
 
     // A file dialog's file types as it lists them.
     std::vector<std::string> NameFilters() const;
+    // Presses the reject button of its button box.
+    void Cancel();
+    // The cells of a file dialog's detail view for the named entries of its folder (size, type, date
+    // modified), once it lists each of them with its type; an entry not listed within seconds is left out.
+    std::map<std::string, std::vector<std::string>> FileListCells(
+        const std::vector<std::string>& Names) const;
     // The operator picks the file type at Index (from 0).
     void SelectNameFilter(int Index);
     // Once the dialog shows the file in its folder, the operator types its name into the name box and

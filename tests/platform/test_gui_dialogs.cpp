@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "Dialogs.h"
@@ -128,6 +131,39 @@ TEST_F(RealDialogTest, SaveDialogAsksInJapaneseBeforeReplacingAFile) {
     EXPECT_EQ(question, "layout.ini は既に存在します。\n置き換えますか?");
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::string>{"いいえ(&N)", "はい(&Y)"}));
+}
+
+TEST_F(RealDialogTest, FileListWritesSizesDatesAndTypesInJapanese) {
+    testsupport::Watchdog guard(20s, "the file list");
+    const std::filesystem::path folder = FolderWith("small.jpg", std::string(100, 'x'));
+    std::ofstream(folder / "large.jpg") << std::string(5000, 'x');
+    std::filesystem::create_directory(folder / "photos");
+    // Every entry last changed on 5 March 2024 at 14:07 local time.
+    std::tm changed{};
+    changed.tm_year = 2024 - 1900;
+    changed.tm_mon = 2;
+    changed.tm_mday = 5;
+    changed.tm_hour = 14;
+    changed.tm_min = 7;
+    changed.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&changed), 0}, {std::mktime(&changed), 0}};
+    for (const char* name : {"small.jpg", "large.jpg", "photos"})
+        ASSERT_EQ(utimes((folder / name).c_str(), times), 0) << name;
+
+    std::map<std::string, std::vector<std::string>> cells;
+    DialogWatcher look(DialogKind::FileDialog, [&](RealDialog& Dialog) {
+        cells = Dialog.FileListCells({"small.jpg", "large.jpg", "photos"});
+        Dialog.Cancel();
+    });
+    TOpenDialog open(nullptr);
+    open.SetFilter("画像ファイル|*.jpg");
+    open.SetInitialDir(folder.string());
+    EXPECT_FALSE(open.Execute());
+    using Cells = std::vector<std::string>;
+    // The system's type database names a JPEG file so, with a blank at the end.
+    EXPECT_EQ(cells["small.jpg"], (Cells{"100 バイト", "JPEG 画像 ", "2024/03/05 14:07"}));
+    EXPECT_EQ(cells["large.jpg"], (Cells{"4.88 KiB", "JPEG 画像 ", "2024/03/05 14:07"}));
+    EXPECT_EQ(cells["photos"], (Cells{"", "フォルダ", "2024/03/05 14:07"}));
 }
 
 }  // namespace
