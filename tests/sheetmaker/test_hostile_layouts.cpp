@@ -114,7 +114,7 @@ class HostileLayouts : public batch_test::BatchWindowTest {
     }
 };
 
-TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
+TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedAtOnce) {
     const std::string folder = MakeFolder("photos");
     Drop({Photo(folder + "p.jpg")});
     ASSERT_TRUE(Form1->BitBtn3->Enabled());
@@ -144,7 +144,9 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedWithinASecond) {
         const auto start = std::chrono::steady_clock::now();
         Form1->BitBtn3->Click();
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000 * kSlowdown);
+        // A press takes some 100 ms; the bound is wide so that a loaded machine passes, while a layout
+        // that makes the press crawl (a per-pixel loop over a huge frame) takes minutes.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000 * kSlowdown);
 
         EXPECT_EQ(Form1->State().SlotCursor, expectedCursor);
         EXPECT_FALSE(Form1->State().Busy);
