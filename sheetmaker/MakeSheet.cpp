@@ -49,7 +49,7 @@ void TForm1::MakeSheetPress(TObject* Sender) {
     }
 
     if (CheckBox2->Checked()) {
-        const std::string folder = batch::FolderToOpen(Edit3->Text(), FState.PhotoFolder, DirectoryExists);
+        const std::string folder = batch::FolderToOpen(SaveFolder(), FState.PhotoFolder, DirectoryExists);
         ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     }
 }

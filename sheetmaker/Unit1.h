@@ -98,6 +98,11 @@ class TForm1 : public TForm {
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ScrollBox1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Edit3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The save folder of Edit3 as the files are written to it: relative to the program folder when typed
+    // so; empty when none is set.
+    std::string SaveFolder();
+    // Where the trimmed copies, the face crops and the error log go: the save folder, else the photo folder.
+    std::string OutputBase();
     void ComputeSlotLimits();
     void ShowMemoryStatus();
     // Side of the work bitmaps when FormCreate makes them; a test raises it to make creation fail.
