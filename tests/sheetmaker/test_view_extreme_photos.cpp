@@ -1,5 +1,6 @@
-// Photos of a single pixel's height, width or both, dropped on the window and made into a sheet: every
-// picture on their way keeps at least one pixel a side, and only the boxes that say what happened show.
+// Photos of a single pixel's height, width or both, and slots smaller than a view pixel, through the
+// window to the sheet: every picture and frame on the way keeps at least one pixel a side, and only the
+// boxes that say what happened show.
 
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
@@ -95,4 +96,27 @@ TEST_F(ExtremePhotos, APhotoOfOnePixelIsCarriedToTheSheetWithoutAMemoryBox) {
     std::unique_ptr<TBitmap> sheet = Sheet("dot.jpg");
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(batch_test::Near(SlotColour(sheet.get(), i), static_cast<TColor>(0x800000))) << i;
+}
+
+TEST_F(ExtremePhotos, ASlotTooSmallForAViewPixelStillGetsAFrame) {
+    ASSERT_EQ(ViewSide(), 523);
+    // Four slots of 5 x 5 sheet pixels: 5 x 523 / 3000 is less than one view pixel.
+    for (int i = 0; i < 4; ++i) {
+        LAYOUT_INFO& s = Arrange(Form1).LayoutInfo[i];
+        s.width = s.height = 5;
+        s.widthIn = s.heightIn = 3;
+        s.hny = s.bny = 1;
+    }
+    Form1->ComputeSlotLimits();
+    const std::string photo = photo_test::MakeJpeg(MakeFolder("wide") + "wide.jpg", 3000, 2000);
+    Drop({photo});
+    EXPECT_EQ(Form1->Image3->Width(), 1);
+    EXPECT_EQ(Form1->Image3->Height(), 1);
+
+    // The frame's pixel maps back onto 3000 / 523 photo pixels, 6 rounded: enough for the slot, no question.
+    TestSeams::ClearMessageBoxes();
+    ClickMakeSheet();
+    EXPECT_EQ(Form1->State().PhotoBitmap->Width(), 6);
+    EXPECT_EQ(Form1->State().PhotoBitmap->Height(), 6);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存しました。"});
 }
