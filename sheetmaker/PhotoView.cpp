@@ -248,12 +248,12 @@ void TForm1::ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int
     const int w = Image3->Width();
     const int h = Image3->Height();
     const TRect frame = SetOverlayRect(0, 0, w, h);
-    TBitmap* picture = Image3->Picture()->Bitmap();
     if (!BitmapSizeFits(w, h)) {
         // Grown past any picture: the frame goes on without one, as NewOverlayPicture leaves it.
         Image3->Picture()->Assign(static_cast<const TBitmap*>(nullptr));
         return;
     }
+    TBitmap* picture = Image3->Picture()->Bitmap();
     picture->SetSize(w, h);
     picture->SetPixelFormat(pf24bit);
     PaintOverlay(frame);

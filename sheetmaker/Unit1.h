@@ -183,7 +183,8 @@ class TForm1 : public TForm {
     void ArmCropFrame();
     // The rectangle of the overlay drawing that follows, kept in the state and returned.
     TRect SetOverlayRect(int Left, int Top, int Right, int Bottom);
-    // Image3's picture made anew at the frame's size, filled blue; false only when no memory is left.
+    // Image3's picture made anew at the frame's size, filled blue (none for a frame beyond the largest
+    // picture); false only when no memory is left.
     bool NewOverlayPicture(int Width, int Height);
     // The red frame of Rect on Image3's picture, by the overlay convention.
     void PaintOverlay(const TRect& Rect);
