@@ -218,7 +218,7 @@ bool TForm1::SilentBatch() const {
     return FState.BatchMode && CheckBox3->Checked() && Form2->SkipUnrecognised();
 }
 
-std::string TForm1::ErrorLogPath() { return sheet::ErrorLogPath(Edit3->Text(), FState.PhotoFolder); }
+std::string TForm1::ErrorLogPath() { return sheet::ErrorLogPath(SaveFolder(), FState.PhotoFolder); }
 
 int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
     // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
@@ -383,7 +383,7 @@ int TForm1::DetectFace(TObject* Sender) {
         Sleep(50);
         encode.join();
         if (cut) FState.WorkBitmap->SwapPixels(face);
-        const std::string base = sheet::OutputBase(Edit3->Text(), FState.PhotoFolder);
+        const std::string base = OutputBase();
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
             ForceDirectories(folder);

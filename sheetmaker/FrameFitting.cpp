@@ -103,26 +103,12 @@ bool TForm1::FrameCropOverlay(int Left, int Top, int Width, int Height) {
     Image3->SetHeight(Height);
     Image3->SetTop(Top);
     Image3->SetLeft(Left);
-    try {
-        TBitmap picture;
-        picture.SetPixelFormat(pf24bit);
-        picture.SetSize(Width, Height);
-        Image3->Picture()->Assign(&picture);
-    } catch (const std::exception&) {
+    if (!NewOverlayPicture(Width, Height)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         return false;
     }
-    // The overlay convention: blue is transparent, the frame red, the bottom-left pixel blue last.
-    TCanvas* canvas = Image3->Picture()->Bitmap()->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBlue);
-    canvas->FillRect(TRect(0, 0, Width, Height));
-    SetOverlayRect(0, 0, Width, Height);
     Image3->SetTransparent(true);
-    canvas->Brush()->SetColor(clRed);
-    canvas->FrameRect(TRect(0, 0, Width, Height));
-    canvas->SetPixel(0, Height - 1, clBlue);
-    Image3->SetTransparent(true);
+    PaintOverlay(SetOverlayRect(0, 0, Width, Height));
     return true;
 }
 

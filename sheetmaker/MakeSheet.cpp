@@ -49,7 +49,7 @@ void TForm1::MakeSheetPress(TObject* Sender) {
     }
 
     if (CheckBox2->Checked()) {
-        const std::string folder = batch::FolderToOpen(Edit3->Text(), FState.PhotoFolder, DirectoryExists);
+        const std::string folder = batch::FolderToOpen(SaveFolder(), FState.PhotoFolder, DirectoryExists);
         ShellExecuteA(Handle(), "open", folder.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     }
 }
@@ -105,6 +105,10 @@ void TForm1::LoadBackgroundPicture() {
 }
 
 int TForm1::AddPhotoToSheet(TObject* Sender) {
+    // The step holds the flag from its start, as the press does for its first one: between the steps of
+    // the automatic loop it is clear, and a reset or a turn let in by a pump of this step would pull the
+    // photo and the bitmaps from under the composition.
+    FState.Busy = true;
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     // The list is used up and its partial sheet could not be saved: a press saves that sheet, composing
     // nothing again, so no person appears on it more often than the layout gives.

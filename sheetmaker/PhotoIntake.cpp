@@ -164,7 +164,7 @@ void TForm1::PassOverSheetedEntries() {
     if (!batch::SkipRuleApplies(Form2->KeepExistingSheets(), paper.photo_ct_per_person, paper.photo_ct))
         return;
     FState.BatchIndex = batch::FirstEntryWithoutSheet(*FState.BatchList, FState.BatchIndex,
-                                                      sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder),
+                                                      sheet::SheetFolder(SaveFolder(), FState.PhotoFolder),
                                                       FileExists, SameFile);
 }
 

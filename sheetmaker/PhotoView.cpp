@@ -17,20 +17,6 @@
 
 namespace {
 
-// The overlay convention: blue is the transparent colour, the frame is red, and the bottom-left pixel,
-// which the image takes as its transparent colour, is set blue last.
-void PaintOverlay(TImage* Overlay, const TRect& Frame) {
-    TCanvas* canvas = Overlay->Picture()->Bitmap()->Canvas();
-    const int w = Overlay->Picture()->Bitmap()->Width();
-    const int h = Overlay->Picture()->Bitmap()->Height();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBlue);
-    canvas->FillRect(TRect(0, 0, w, h));
-    canvas->Brush()->SetColor(clRed);
-    canvas->FrameRect(Frame);
-    canvas->SetPixel(0, h - 1, clBlue);
-}
-
 // A fresh 24-bit picture of the given size for an image; false when there is no memory for it.
 bool NewPicture(TImage* Image, int Width, int Height, TColor Fill) {
     try {
@@ -134,7 +120,7 @@ bool TForm1::PlaceCropOverlay(bool Recentre) {
         Image3->SetLeft((Image1->Width() - Image3->Width()) / 2);
     }
 
-    if (!NewPicture(Image3, Image3->Width(), Image3->Height(), clBlue)) {
+    if (!NewOverlayPicture(Image3->Width(), Image3->Height())) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         return false;
     }
@@ -142,13 +128,41 @@ bool TForm1::PlaceCropOverlay(bool Recentre) {
     Application->ProcessMessages();
 
     Image3->SetTransparent(true);
-    PaintOverlay(Image3, SetOverlayRect(0, 0, Image3->Width(), Image3->Height()));
+    PaintOverlay(SetOverlayRect(0, 0, Image3->Width(), Image3->Height()));
     Image3->Show();
 
     ArmCropFrame();
     ResizeFrame->SetControl(Image3);
     ResizeFrame->SetShowHint(false);
     return true;
+}
+
+// The overlay convention: blue is the transparent colour, the frame is red, and the bottom-left pixel,
+// which the image takes as its transparent colour, is set blue last.
+void TForm1::PaintOverlay(const TRect& Frame) {
+    TBitmap* picture = Image3->Picture()->Bitmap();
+    // A frame without a picture (NewOverlayPicture) has nothing to paint.
+    if (picture->Empty()) return;
+    TCanvas* canvas = picture->Canvas();
+    const int w = picture->Width();
+    const int h = picture->Height();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(TRect(0, 0, w, h));
+    canvas->Brush()->SetColor(clRed);
+    canvas->FrameRect(Frame);
+    canvas->SetPixel(0, h - 1, clBlue);
+}
+
+bool TForm1::NewOverlayPicture(int Width, int Height) {
+    // A frame larger than any picture (the largest slot at the view scale of a photo a few pixels across)
+    // goes without one: it still marks the crop over a view far smaller than itself, and memory is not
+    // what it lacks.
+    if (!BitmapSizeFits(Width, Height)) {
+        Image3->Picture()->Assign(static_cast<const TBitmap*>(nullptr));
+        return true;
+    }
+    return NewPicture(Image3, Width, Height, clBlue);
 }
 
 TRect TForm1::SetOverlayRect(int Left, int Top, int Right, int Bottom) {
@@ -205,7 +219,7 @@ void TForm1::ComboBox1Change(TObject* Sender) {
 
     const int w = Image3->Width();
     const int h = Image3->Height();
-    if (!NewPicture(Image3, w, h, clBlue)) {
+    if (!NewOverlayPicture(w, h)) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         SetWorkButtonsEnabled(true);
         return;
@@ -213,7 +227,7 @@ void TForm1::ComboBox1Change(TObject* Sender) {
     SetOverlayRect(0, 0, w, h);
     Image3->SetTransparent(true);
     // One row shorter than the other overlays: the bottom line lies on the second-last row.
-    PaintOverlay(Image3, TRect(0, 0, w, h - 1));
+    PaintOverlay(TRect(0, 0, w, h - 1));
 
     ArmCropFrame();
     Image3->Show();
@@ -233,10 +247,16 @@ void TForm1::ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int
     if (!FState.MouseDragging) return;
     const int w = Image3->Width();
     const int h = Image3->Height();
+    const TRect frame = SetOverlayRect(0, 0, w, h);
+    if (!BitmapSizeFits(w, h)) {
+        // Grown past any picture: the frame goes on without one, as NewOverlayPicture leaves it.
+        Image3->Picture()->Assign(static_cast<const TBitmap*>(nullptr));
+        return;
+    }
     TBitmap* picture = Image3->Picture()->Bitmap();
     picture->SetSize(w, h);
     picture->SetPixelFormat(pf24bit);
-    PaintOverlay(Image3, SetOverlayRect(0, 0, w, h));
+    PaintOverlay(frame);
 }
 
 void TForm1::Image3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -96,7 +96,7 @@ int TForm1::WriteTrimmedCopy() {
     Application->ProcessMessages();
     // Resolved before its folder is entered: a relative save folder must not name a folder inside itself.
     const std::string path = ExpandFileName(
-        sheet::TrimmedCopyPath(Edit3->Text(), FState.PhotoFolder, ExtractFileName(FState.PhotoPath)));
+        sheet::TrimmedCopyPath(SaveFolder(), FState.PhotoFolder, ExtractFileName(FState.PhotoPath)));
     // A photo that lies in a trimmed-copy folder itself is not replaced by its own copy.
     if (IsThePhotoItself(path, FState.PhotoPath, "トリミング画像", FState.MessageTitle))
         return result::NotWritten;
@@ -130,7 +130,7 @@ int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
 }
 
 int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
-    Path = sheet::FirstFreeIndexPath(sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder));
+    Path = sheet::FirstFreeIndexPath(sheet::SheetFolder(SaveFolder(), FState.PhotoFolder));
     // Every number is taken: refuse rather than replace a sheet already written.
     if (Path.empty()) {
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
@@ -145,7 +145,7 @@ int TForm1::FinishSheet(TObject* Sender) {
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
-            path = sheet::SheetFolder(Edit3->Text(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
+            path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
             saved = SaveSheetFile(Sender, path);
         } else {
             saved = SaveIndexSheet(Sender, path);

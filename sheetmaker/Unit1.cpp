@@ -12,6 +12,7 @@
 #include "CoreSeams.h"
 #include "Dialogs.h"
 #include "ProgramLook.h"
+#include "SheetNames.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -401,6 +402,10 @@ void TForm1::Image3DblClick(TObject* /*Sender*/) {}
 void TForm1::FormMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
 void TForm1::ScrollBox1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
 void TForm1::Edit3MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
+
+std::string TForm1::SaveFolder() { return sheet::ResolvedSaveFolder(Edit3->Text(), FState.AppFolder); }
+
+std::string TForm1::OutputBase() { return sheet::OutputBase(SaveFolder(), FState.PhotoFolder); }
 
 void TForm1::ComputeSlotLimits() {
     FState.Limits = ComputeSlotLimitsOf(FState.LayoutInfo, FState.PaperInfo[0].photo_ct);

@@ -98,6 +98,11 @@ class TForm1 : public TForm {
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ScrollBox1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Edit3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The save folder of Edit3 as the files are written to it: relative to the program folder when typed
+    // so; empty when none is set.
+    std::string SaveFolder();
+    // Where the trimmed copies, the face crops and the error log go: the save folder, else the photo folder.
+    std::string OutputBase();
     void ComputeSlotLimits();
     void ShowMemoryStatus();
     // Side of the work bitmaps when FormCreate makes them; a test raises it to make creation fail.
@@ -178,6 +183,11 @@ class TForm1 : public TForm {
     void ArmCropFrame();
     // The rectangle of the overlay drawing that follows, kept in the state and returned.
     TRect SetOverlayRect(int Left, int Top, int Right, int Bottom);
+    // Image3's picture made anew at the frame's size, filled blue (none for a frame beyond the largest
+    // picture); false only when no memory is left.
+    bool NewOverlayPicture(int Width, int Height);
+    // The red frame of Rect on Image3's picture, by the overlay convention.
+    void PaintOverlay(const TRect& Rect);
     void ComboBox1Change(TObject* Sender);
     void ResizeFrameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ResizeFrameMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

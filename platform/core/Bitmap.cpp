@@ -35,11 +35,14 @@ void TBitmap::Unshare() {
     if (FPixels.use_count() > 1) FPixels = std::make_shared<PixelStore>(*FPixels);
 }
 
+bool BitmapSizeFits(int Width, int Height) {
+    return Width <= MaxBitmapSide && Height <= MaxBitmapSide &&
+           static_cast<long long>(Width) * Height <= MaxBitmapPixels;
+}
+
 namespace {
 void CheckSize(int AWidth, int AHeight) {
-    if (AWidth > MaxBitmapSide || AHeight > MaxBitmapSide ||
-        static_cast<long long>(AWidth) * AHeight > MaxBitmapPixels)
-        throw EOutOfResources("Out of system resources");
+    if (!BitmapSizeFits(AWidth, AHeight)) throw EOutOfResources("Out of system resources");
 }
 }  // namespace
 

@@ -253,6 +253,8 @@ enum TTransparentMode { tmAuto, tmFixed };
 // The largest bitmap SetSize makes: no side over MaxBitmapSide pixels, no more than MaxBitmapPixels in all.
 constexpr int MaxBitmapSide = 65535;
 constexpr long long MaxBitmapPixels = 200000000LL;
+// Whether SetSize takes this size at all, memory permitting.
+bool BitmapSizeFits(int Width, int Height);
 // The largest font height in pixels that text takes; a larger one is held at it. The font engine's
 // metrics wrap once an ascent passes 16383 pixels, which this keeps well clear of.
 constexpr int MaxFontHeight = 10000;

@@ -8,6 +8,11 @@ const char* const kSheetSubfolder = "写真シート";
 const char* const kTrimmedSubfolder = "トリミング画像";
 const char* const kErrorLogFile = "自動認識エラーログ.txt";
 
+std::string ResolvedSaveFolder(const std::string& typed, const std::string& programFolder) {
+    if (typed.empty() || typed[0] == '/') return typed;
+    return programFolder + typed;
+}
+
 std::string OutputBase(const std::string& saveFolder, const std::string& photoFolder) {
     return saveFolder.empty() ? photoFolder : saveFolder;
 }

@@ -12,6 +12,10 @@ extern const char* const kSheetSubfolder;    // "写真シート"
 extern const char* const kTrimmedSubfolder;  // "トリミング画像"
 extern const char* const kErrorLogFile;      // "自動認識エラーログ.txt"
 
+// The save folder as typed, a relative one taken under the program folder (ending in "/"): the current
+// folder moves with every file written, so nothing may be resolved against it. Empty stays empty.
+std::string ResolvedSaveFolder(const std::string& typed, const std::string& programFolder);
+
 // The folder the trimmed copies, the face samples and the error log go under: the save folder, else the
 // photo folder.
 std::string OutputBase(const std::string& saveFolder, const std::string& photoFolder);

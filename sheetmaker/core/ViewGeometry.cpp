@@ -4,6 +4,17 @@
 
 namespace view {
 
+namespace {
+
+// side * scale / longSide, multiplied first. A length that is there keeps at least one pixel: a photo of
+// one pixel's width or height, or a slot too small to show, must not vanish to an empty picture.
+int ScaledSide(int side, int scale, int longSide) {
+    const long long scaled = static_cast<long long>(side) * scale / longSide;
+    return scaled < 1 && side > 0 && scale > 0 ? 1 : static_cast<int>(scaled);
+}
+
+}  // namespace
+
 bool NeedsLoadReduction(int w, int h) { return w >= kLoadLongSide || h >= kLoadLongSide; }
 
 void LoadReducedSize(int w, int h, int& rw, int& rh) {
@@ -12,10 +23,10 @@ void LoadReducedSize(int w, int h, int& rw, int& rh) {
     if (!NeedsLoadReduction(w, h)) return;
     if (w >= h) {
         rw = kLoadLongSide;
-        rh = static_cast<int>(static_cast<long long>(h) * kLoadLongSide / w);
+        rh = ScaledSide(h, kLoadLongSide, w);
     } else {
         rh = kLoadLongSide;
-        rw = static_cast<int>(static_cast<long long>(w) * kLoadLongSide / h);
+        rw = ScaledSide(w, kLoadLongSide, h);
     }
 }
 
@@ -35,15 +46,15 @@ int ViewSideFor(int clientWidth, int clientHeight, bool zoomed, int zoomPercent)
 void FittedSize(int sw, int sh, int d, int& fw, int& fh) {
     fw = fh = d;
     if (sw > sh)
-        fh = static_cast<int>(static_cast<long long>(sh) * d / sw);
+        fh = ScaledSide(sh, d, sw);
     else if (sh > sw)
-        fw = static_cast<int>(static_cast<long long>(sw) * d / sh);
+        fw = ScaledSide(sw, d, sh);
 }
 
 int ToView(int v, int viewSide, int longSide) {
     // No photo drawn yet: nothing to scale against.
     if (longSide <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(v) * viewSide / longSide);
+    return ScaledSide(v, viewSide, longSide);
 }
 
 int ZoomPercentOf(const char* itemText) {

@@ -1,6 +1,7 @@
 #pragma once
 // Arithmetic of the square photo view, the crop frame placed on it and the photo's preparation on load.
-// All divisions cut toward zero, as the view and frame geometry count pixels.
+// All divisions cut toward zero, as the view and frame geometry count pixels; a side that would cut to 0
+// keeps one pixel.
 
 namespace view {
 
@@ -23,7 +24,8 @@ int ViewSideFor(int clientWidth, int clientHeight, bool zoomed, int zoomPercent)
 // Size of a sw x sh picture fitted into a d x d view, keeping its proportions.
 void FittedSize(int sw, int sh, int d, int& fw, int& fh);
 
-// A length v in photo (or sheet) pixels in view pixels: v * viewSide / longSide, multiplied first.
+// A length v in photo (or sheet) pixels in view pixels: v * viewSide / longSide, multiplied first; 0 when
+// no photo has been drawn (longSide 0).
 int ToView(int v, int viewSide, int longSide);
 
 // Zoom percent of a zoom-box item text; anything but the four listed items gives 100.

@@ -82,7 +82,7 @@ class SheetSaving : public batch_test::BatchWindowTest {
 }  // namespace
 
 TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
-    // The trimmed copy moves the current folder; the relative rows mean the folder set just before.
+    // The relative rows lie under the program folder, wherever the current folder stands.
     Form2->CheckBox10->SetChecked(false);
     const std::string photos = MakeFolder("photos");
     MakeFolder("photos/sub");
@@ -97,8 +97,8 @@ TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
         {"the photo's own folder", photos, photo, "", photos + "a.jpg"},
         {"spelled with /./", photos + "./", photo, "", photos + "./a.jpg"},
         {"spelled with /../", photos + "sub/../", photo, "", photos + "sub/../a.jpg"},
-        {"relative to the current folder", "photos/", photo, Folder(), photos + "a.jpg"},
-        {"./ in the photo's folder", "./", photo, photos, photos + "./a.jpg"},
+        {"relative to the program folder", "photos/", photo, photos + "sub/", photos + "a.jpg"},
+        {"relative, spelled with /./", "photos/./", photo, photos, photos + "./a.jpg"},
         {"a link to the folder", Folder() + "link/", photo, "", Folder() + "link/a.jpg"},
         {"the photo dropped through a link", photos, Folder() + "link/a.jpg", "", photos + "a.jpg"},
     };

@@ -9,6 +9,7 @@
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
 #include "ReadingLimits.h"
+#include "RealInput.h"
 #include "SpecialFiles.h"
 #include "Unit2.h"
 #include "Watchdog.h"
@@ -152,6 +153,46 @@ TEST_F(MakeSheet, AbortTakesEffectAfterTheNextPhotoIsOpened) {
     EXPECT_FALSE(Form1->BitBtn11->Visible());
     EXPECT_TRUE(Form1->BitBtn3->Enabled());
     EXPECT_FALSE(Form1->State().Busy);
+}
+
+TEST_F(MakeSheet, NewWorkspaceDuringTheAutomaticBatch) {
+    PhotosPerPerson(1);
+    // Pressed while a later step composes its photo: refused as during any long operation, and the batch
+    // runs to its end.
+    Photos("composing", 3);
+    Drop({Folder() + "composing"});
+    Automatic();
+    WhenRotationShown(1, [] { TestSeams::MouseClick(Form1->BitBtn1, 10, 10); });
+    Press();
+    EXPECT_EQ(Form1->State().BatchIndex, 3);
+    EXPECT_EQ(Form1->State().PhotoPath, Folder() + "composing/p2.jpg");
+    EXPECT_TRUE(FileExists(SheetFolder() + "Index_0000.jpg"));
+    EXPECT_EQ(Count("保存しました。"), 1);
+    EXPECT_FALSE(Form1->BitBtn3->Enabled());
+
+    // Pressed as the operator presses it and taken at the first pump where no step holds the window,
+    // between two steps: the workspace is empty, the loop stops and "シート作成" shows disabled.
+    Form1->Edit4->OnChange = nullptr;
+    Photos("between", 3);
+    Drop({Folder() + "between"});
+    Automatic();
+    TestSeams::ClearMessageBoxes();
+    std::function<void()> pressNewWhenTaken = [&pressNewWhenTaken] {
+        if (!Form1->State().Busy)
+            TestSeams::MouseClick(Form1->BitBtn1, 10, 10);
+        else
+            TestSeams::PostToMessageLoop(pressNewWhenTaken);
+    };
+    TestSeams::PostToMessageLoop(pressNewWhenTaken);
+    Press();
+    testsupport::ProcessEvents();
+    EXPECT_EQ(Form1->State().PhotoPath, "");
+    EXPECT_FALSE(Form1->State().BatchMode);
+    EXPECT_FALSE(Form1->BitBtn3->Enabled());
+    EXPECT_FALSE(Form1->BitBtn11->Visible());
+    EXPECT_FALSE(Form1->State().Busy);
+    for (const std::string& text : BoxTexts())
+        EXPECT_EQ(text.find("トリミング画像"), std::string::npos) << text;
 }
 
 TEST_F(MakeSheet, UntickingTheAutomaticBoxStopsTheLoopQuietly) {

@@ -10,8 +10,13 @@ TEST(ViewGeometry, ViewSideAndFitting) {
 
     struct {
         int sw, sh, fw, fh;
-    } const cases[] = {
-        {3000, 2000, 533, 355}, {2000, 3000, 355, 533}, {700, 700, 533, 533}, {400, 300, 533, 399}};
+    } const cases[] = {{3000, 2000, 533, 355},
+                       {2000, 3000, 355, 533},
+                       {700, 700, 533, 533},
+                       {400, 300, 533, 399},
+                       // A photo one pixel high or wide keeps its pixel.
+                       {3000, 1, 533, 1},
+                       {1, 3000, 1, 533}};
     for (const auto& c : cases) {
         int fw, fh;
         view::FittedSize(c.sw, c.sh, 533, fw, fh);
@@ -27,6 +32,9 @@ TEST(ViewGeometry, ScaleMultipliesBeforeDividing) {
     EXPECT_EQ(view::ToView(5 * 1063, 533, 3000), 944);
     EXPECT_EQ(view::ToView(5 * 1417, 533, 3000), 1258);
     EXPECT_EQ(view::ToView(1063, 533, 0), 0);
+    // A slot too small for a view pixel still gets a frame of one.
+    EXPECT_EQ(view::ToView(5, 533, 3000), 1);
+    EXPECT_EQ(view::ToView(0, 533, 3000), 0);
 }
 
 TEST(ViewGeometry, ZoomItemsAndRezoom) {
@@ -47,8 +55,14 @@ TEST(LoadGeometry, ReductionSizes) {
         int w, h, rw, rh;
         bool reduced;
     } const cases[] = {
-        {4000, 3000, 3000, 2250, true}, {2999, 4500, 1999, 3000, true},  {6000, 100, 3000, 50, true},
-        {3000, 2000, 3000, 2000, true}, {2999, 2999, 2999, 2999, false},
+        {4000, 3000, 3000, 2250, true},
+        {2999, 4500, 1999, 3000, true},
+        {6000, 100, 3000, 50, true},
+        {3000, 2000, 3000, 2000, true},
+        {2999, 2999, 2999, 2999, false},
+        // One pixel high or wide: the short side keeps its pixel.
+        {65500, 1, 3000, 1, true},
+        {1, 65500, 1, 3000, true},
     };
     for (const auto& c : cases) {
         int rw, rh;
