@@ -280,7 +280,8 @@ TEST(CoreSysUtils, ASaveKilledBeforeItsFileIsNamedLeavesTheFolderAsItWas) {
         {"replacing a file", [&] { WriteFileAtomic(dir + "earlier.jpg", big); }},
         {"claiming a free name",
          [&] {
-             TPendingFile file(dir + "new.jpg", reinterpret_cast<const unsigned char*>(big.data()), big.size());
+             TPendingFile file(dir + "new.jpg", reinterpret_cast<const unsigned char*>(big.data()),
+                               big.size());
              file.Claim(dir + "new.jpg");
          }},
     };

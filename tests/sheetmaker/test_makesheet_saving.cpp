@@ -168,7 +168,8 @@ TEST_F(SheetSaving, ANumberedSheetNeverReplacesOneWrittenMeanwhile) {
     EXPECT_EQ(Status(0), "保存しました。:" + ours);
     EXPECT_EQ(ReadBytes(ours).substr(13, 5), std::string("\x01\x01\x2C\x01\x2C", 5));
     const auto sheet = Decode(ours);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(SlotColour(sheet.get(), i), kPersons[i / 2])) << "slot " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(SlotColour(sheet.get(), i), kPersons[i / 2])) << "slot " << i;
     EXPECT_FALSE(FileExists(out + "Index_0002.jpg"));
     EXPECT_EQ(TemporaryFiles(out), 0);
 }
