@@ -560,7 +560,7 @@ TPendingFile::Link TPendingFile::LinkUnnamed(const std::string& FileName) {
 }
 
 void TPendingFile::Named() {
-    Discard();  // the hidden name, where one is left, is a second link by now
+    Discard();  // a hidden temporary still left is not needed any more
     FUnnamed = false;
 }
 
