@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "JpegOutput.h"
 #include "ReadingLimits.h"
 #include "ResultCodes.h"
 #include "SheetGeometry.h"
@@ -130,13 +131,28 @@ int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
 }
 
 int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
-    Path = sheet::FirstFreeIndexPath(sheet::SheetFolder(SaveFolder(), FState.PhotoFolder));
-    // Every number is taken: refuse rather than replace a sheet already written.
+    (void)Sender;
+    // Resolved before the folder is entered, as for every sheet.
+    const std::string prefix = ExpandFileName(sheet::SheetFolder(SaveFolder(), FState.PhotoFolder));
+    const int entered = EnterOutputFolder(jpegout::FolderOf(prefix + sheet::IndexSheetName(0)));
+    if (entered != result::Ok) return entered;
+    // The finished sheet, density and all, takes the first number no file has, and never replaces one: a
+    // second window saving into this folder meanwhile keeps its sheet, and this one takes the next number.
+    try {
+        std::vector<unsigned char> bytes = EncodeJpeg(*FState.SheetBitmap, Form2->JpegQuality());
+        jpegout::PatchJfifDensity(bytes, FState.PaperInfo[0].dpi);
+        TPendingFile file(prefix + sheet::IndexSheetName(0), bytes.data(), bytes.size());
+        Path =
+            sheet::ClaimFirstFreeIndexPath(prefix, [&file](const std::string& p) { return file.Claim(p); });
+    } catch (const std::exception&) {  // out of memory too
+        Path.clear();
+    }
+    // Also when every number is taken.
     if (Path.empty()) {
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         return result::NotWritten;
     }
-    return SaveSheetFile(Sender, Path);
+    return result::Ok;
 }
 
 int TForm1::FinishSheet(TObject* Sender) {

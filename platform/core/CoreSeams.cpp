@@ -1,6 +1,7 @@
 #include "CoreSeams.h"
 
 #include <climits>
+#include <utility>
 
 #include <unistd.h>
 
@@ -8,6 +9,7 @@ namespace {
 bool GRecording = false;
 std::vector<ShellOpenRecord> GShellOpens;
 std::string GProgramOverride;
+std::function<void(const std::string&)> GBeforeNaming;
 }  // namespace
 
 namespace CoreSeams {
@@ -16,6 +18,10 @@ bool RecordingShellOpens() { return GRecording; }
 const std::vector<ShellOpenRecord>& ShellOpens() { return GShellOpens; }
 void ClearShellOpens() { GShellOpens.clear(); }
 void AddShellOpen(const ShellOpenRecord& Record) { GShellOpens.push_back(Record); }
+void SetBeforeNaming(std::function<void(const std::string&)> Hook) { GBeforeNaming = std::move(Hook); }
+void BeforeNaming(const std::string& FileName) {
+    if (GBeforeNaming) GBeforeNaming(FileName);
+}
 }  // namespace CoreSeams
 
 std::string ProgramFilePath() {

@@ -2,6 +2,7 @@
 // Test seams of the non-window half of the platform layer: shell opens are recorded instead of run,
 // and the program folder can be pointed elsewhere. Re-exported by TestSeams.h.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ const std::vector<ShellOpenRecord>& ShellOpens();
 void ClearShellOpens();
 // Used by ShellExecuteA while recording.
 void AddShellOpen(const ShellOpenRecord& Record);
+// Called with the target's name just before a finished file written beside it gets that name: a test
+// puts another writer's file there, or ends the process at that moment. Empty removes it.
+void SetBeforeNaming(std::function<void(const std::string&)> Hook);
+// Used by the file writers.
+void BeforeNaming(const std::string& FileName);
 }  // namespace CoreSeams
 
 // Full path of the running program (from /proc/self/exe), or the override set for tests.

@@ -15,7 +15,12 @@ class EJPEG : public EInvalidGraphic {
 };
 
 // Pictures whose header declares more pixels than this are refused before any pixel memory is taken.
+// The fuzzing build sets a far lower limit of its own.
+#ifdef LUMORA_JPEG_MAX_PIXELS
+constexpr long long JpegMaxPixels = LUMORA_JPEG_MAX_PIXELS;
+#else
 constexpr long long JpegMaxPixels = 100000000LL;
+#endif
 // The widest and highest picture the encoder writes (libjpeg's own limit).
 constexpr int JpegMaxSide = 65500;
 

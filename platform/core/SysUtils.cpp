@@ -1,5 +1,7 @@
 #include "SysUtils.h"
 
+#include "CoreSeams.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -470,31 +473,173 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
     WriteFileAtomic(FileName, reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size());
 }
 
-void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+namespace {
+bool WriteAndSync(int Fd, const unsigned char* Data, size_t Size) {
+    // On disk before it gets a name, so a crash never leaves a short file under the target's name.
+    return WriteAll(Fd, Data, Size) == Size && fsync(Fd) == 0;
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& FileName, int Error) {
+    throw EWriteError(Format("Cannot write file \"%s\". %s", FileName.c_str(), std::strerror(Error)));
+}
+
+// A fresh hidden name in Folder, short: the target's own name may already be near the 255-byte limit.
+std::string HiddenName(const std::string& Folder) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long long counter = 0;
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^ (++counter << 20) ^ getpid();
+        for (unsigned char& r : random) {
+            r = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+        }
+    }
+    std::string name = Folder + ".lumora-";
+    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    return name;
+}
+}  // namespace
+
+TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size)
+    : FTarget(TargetName), FFolder(ExtractFilePath(TargetName)), FData(Data), FSize(Size) {
     IgnoreFileSizeSignal();
-    if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
-        throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
-    // A short temporary name: the target's own name may already be near the 255-byte limit.
-    std::string temp = ExtractFilePath(FileName) + ".lumora-XXXXXX";
+    try {
+        // The mode is that of a plainly created file (the umask applies).
+        FFd = open(FFolder.empty() ? "." : FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (FFd < 0) {
+            // No unnamed files here (EOPNOTSUPP, or EISDIR and ENOENT from older kernels): a hidden name.
+            WriteNamedTemporary();
+            return;
+        }
+        FUnnamed = true;
+        if (!WriteAndSync(FFd, FData, FSize)) ThrowWriteError(FTarget, errno);
+    } catch (...) {
+        Discard();  // no destructor runs for a constructor that throws
+        throw;
+    }
+}
+
+TPendingFile::~TPendingFile() { Discard(); }
+
+void TPendingFile::Discard() {
+    if (FFd >= 0) close(FFd);
+    FFd = -1;
+    if (!FTemporary.empty()) unlink(FTemporary.c_str());
+    FTemporary.clear();
+}
+
+void TPendingFile::WriteNamedTemporary() {
+    if (FFd >= 0) close(FFd);
+    FFd = -1;
+    FUnnamed = false;
+    std::string temp = FFolder + ".lumora-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0)
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", FTarget.c_str(), std::strerror(errno)));
+    FFd = fd;
+    FTemporary = name.data();
     // mkstemp makes the file private; give it the mode a plainly created file would have.
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    bool ok = WriteAll(fd, Data, Size) == Size;
-    // On disk before the rename, so a crash never leaves a short file under the target's name.
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(name.data(), FileName.c_str()) != 0) ok = false;
-    if (!ok) {
-        const int err = errno;
-        unlink(name.data());
-        throw EWriteError(Format("Cannot write file \"%s\". %s", FileName.c_str(), std::strerror(err)));
+    if (!WriteAndSync(FFd, FData, FSize)) ThrowWriteError(FTarget, errno);
+}
+
+TPendingFile::Link TPendingFile::LinkUnnamed(const std::string& FileName) {
+    // Through /proc any user may link the file; linking the descriptor itself needs CAP_DAC_READ_SEARCH.
+    const std::string self = "/proc/self/fd/" + std::to_string(FFd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, FileName.c_str(), AT_SYMLINK_FOLLOW) == 0) return Link::Made;
+    if (errno == EEXIST) return Link::Taken;
+    if (linkat(FFd, "", AT_FDCWD, FileName.c_str(), AT_EMPTY_PATH) == 0) return Link::Made;
+    return errno == EEXIST ? Link::Taken : Link::Refused;
+}
+
+void TPendingFile::Named() {
+    Discard();  // a hidden temporary still left is not needed any more
+    FUnnamed = false;
+}
+
+void TPendingFile::Replace(const std::string& FileName) {
+    CoreSeams::BeforeNaming(FileName);
+    if (FUnnamed) {
+        const Link direct = LinkUnnamed(FileName);
+        if (direct == Link::Made) return Named();
+        // A file has the name: the finished file gets a hidden name and is renamed over it at once. A
+        // process killed between the two leaves the hidden name behind.
+        for (int attempt = 0; direct == Link::Taken && attempt < 100; ++attempt) {
+            const std::string hidden = HiddenName(FFolder);
+            const Link link = LinkUnnamed(hidden);
+            if (link == Link::Made) FTemporary = hidden;
+            if (link != Link::Taken) break;
+        }
+        // Where unnamed files cannot be linked, they are written again under a hidden name.
+        if (FTemporary.empty()) WriteNamedTemporary();
     }
+    if (std::rename(FTemporary.c_str(), FileName.c_str()) != 0) ThrowWriteError(FileName, errno);
+    FTemporary.clear();
+    Named();
+}
+
+bool TPendingFile::Claim(const std::string& FileName) {
+    CoreSeams::BeforeNaming(FileName);
+    if (FUnnamed) {
+        const Link link = LinkUnnamed(FileName);
+        if (link == Link::Made) {
+            Named();
+            return true;
+        }
+        if (link == Link::Taken) return false;
+        WriteNamedTemporary();
+    }
+    if (renameat2(AT_FDCWD, FTemporary.c_str(), AT_FDCWD, FileName.c_str(), RENAME_NOREPLACE) == 0) {
+        FTemporary.clear();
+        Named();
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // A kernel or file system that cannot rename without replacing: a second link, then the hidden one goes.
+    if (errno != EINVAL && errno != ENOSYS && errno != EPERM) ThrowWriteError(FileName, errno);
+    if (link(FTemporary.c_str(), FileName.c_str()) == 0) {
+        Named();
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) ThrowWriteError(FileName, errno);
+    return ClaimByCreating(FileName);
+}
+
+bool TPendingFile::ClaimByCreating(const std::string& FileName) {
+    // No links either (FAT and the like): the name is created only where none is, and the bytes are
+    // written again under it. Only here can a process killed while writing leave a short file.
+    const int fd = open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        ThrowWriteError(FileName, errno);
+    }
+    bool ok = WriteAndSync(fd, FData, FSize);
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(FileName.c_str());  // ours: it was created above
+        ThrowWriteError(FileName, err);
+    }
+    Named();
+    return true;
+}
+
+void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+    if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
+        throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
+    TPendingFile file(FileName, Data, Size);
+    file.Replace(FileName);
 }
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {

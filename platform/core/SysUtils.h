@@ -132,8 +132,41 @@ TFileVersion FileVersionOf(const std::string& FileName);
 std::string ReadFileBytes(const std::string& FileName, long long MaxBytes = -1);
 // Why ReadFileBytes (or a reader built on it) failed, as one line for the operator.
 std::string ReadFailureReason(const std::exception& Error);
-// Writes Bytes to a temporary file in the target's folder and renames it over the target, so a failed
-// write never leaves a half-written file. Throws EFCreateError / EWriteError.
+// A file written whole, and on disk, in a target's folder before it gets any name: where the file
+// system offers unnamed files it has none until then, so a process killed meanwhile leaves nothing;
+// elsewhere it is a hidden temporary ".lumora-XXXXXX". A file never named goes with the object. The
+// bytes must stay valid while it lives.
+class TPendingFile {
+  public:
+    // Throws EFCreateError when no file can be made there, EWriteError when the bytes do not fit.
+    TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size);
+    ~TPendingFile();
+    TPendingFile(const TPendingFile&) = delete;
+    TPendingFile& operator=(const TPendingFile&) = delete;
+    // Gives the file the name, replacing a file of that name in one step. Throws EWriteError.
+    void Replace(const std::string& FileName);
+    // Gives the file the name only while no file has it: false, and still unnamed, when one has. Throws
+    // EWriteError for any other failure.
+    bool Claim(const std::string& FileName);
+
+  private:
+    enum class Link { Made, Taken, Refused };
+    Link LinkUnnamed(const std::string& FileName);
+    void WriteNamedTemporary();
+    bool ClaimByCreating(const std::string& FileName);
+    void Named();
+    void Discard();
+
+    std::string FTarget;  // named in errors
+    std::string FFolder;  // with its "/", or empty for the current folder
+    const unsigned char* FData;
+    size_t FSize;
+    int FFd = -1;
+    bool FUnnamed = false;
+    std::string FTemporary;  // the hidden name while there is one
+};
+// Writes Bytes through a TPendingFile that replaces the target, so a failed write never leaves a
+// half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
 void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size);
 // Appends text to a regular file, creating it, whole or not at all: a write cut short (a full disk, a

@@ -1,5 +1,7 @@
 #include "JpegOutput.h"
 
+#include <algorithm>
+
 #include "SysUtils.h"
 
 namespace jpegout {
@@ -11,31 +13,57 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool PatchJfifDensity(const std::string& path, int dpi) {
+namespace {
+constexpr size_t kHeadBytes = 200;
+
+// False for a dpi outside 1..65535.
+bool DensityBytes(int dpi, unsigned char (&density)[5]) {
     if (dpi <= 0 || dpi >= 65536) return false;
-    const unsigned char density[5] = {
-        1, static_cast<unsigned char>(dpi / 256), static_cast<unsigned char>(dpi % 256),
-        static_cast<unsigned char>(dpi / 256), static_cast<unsigned char>(dpi % 256)};
+    density[0] = 1;
+    density[1] = density[3] = static_cast<unsigned char>(dpi / 256);
+    density[2] = density[4] = static_cast<unsigned char>(dpi % 256);
+    return true;
+}
+
+// Where the density goes among the first bytes of a file: APP0 + 11 of the first FF E0 pair, found at
+// positions 0..193 and only within the bytes given, when it is JFIF; -1 when nowhere.
+long long DensityOffset(const unsigned char* head, size_t got) {
+    if (got < 2 || head[0] != 0xFF || head[1] != 0xD8) return -1;
+    for (size_t p = 0; p <= 193 && p + 1 < got; ++p) {
+        if (head[p] != 0xFF || head[p + 1] != 0xE0) continue;
+        const bool jfif = p + 7 < got && head[p + 4] == 'J' && head[p + 5] == 'F' && head[p + 6] == 'I' &&
+                          head[p + 7] == 'F';
+        return jfif ? static_cast<long long>(p + 11) : -1;
+    }
+    return -1;
+}
+}  // namespace
+
+bool PatchJfifDensity(const std::string& path, int dpi) {
+    unsigned char density[5];
+    if (!DensityBytes(dpi, density)) return false;
     // Only a regular file is patched: a FIFO or device put in the sheet's place would block the read.
     const int file = FileOpen(path, fmOpenReadWrite);
     if (file < 0) return true;
-    unsigned char head[200];
+    unsigned char head[kHeadBytes];
     const int read = FileRead(file, head, sizeof head);
-    const size_t got = read > 0 ? static_cast<size_t>(read) : 0;
-    if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
-        // Only the first FF E0 pair counts, found at positions 0..193, and only within the bytes read.
-        for (size_t p = 0; p <= 193 && p + 1 < got; ++p) {
-            if (head[p] != 0xFF || head[p + 1] != 0xE0) continue;
-            if (p + 7 < got && head[p + 4] == 'J' && head[p + 5] == 'F' && head[p + 6] == 'I' &&
-                head[p + 7] == 'F') {
-                // A write the file-size limit refuses fails like one onto a full disk; the file stays.
-                if (FileSeek(file, static_cast<long long>(p + 11), 0) == static_cast<long long>(p + 11))
-                    FileWrite(file, density, sizeof density);
-            }
-            break;
-        }
-    }
+    const long long at = DensityOffset(head, read > 0 ? static_cast<size_t>(read) : 0);
+    // A write the file-size limit refuses fails like one onto a full disk; the file stays.
+    if (at >= 0 && FileSeek(file, at, 0) == at) FileWrite(file, density, sizeof density);
     FileClose(file);
+    return true;
+}
+
+bool PatchJfifDensity(std::vector<unsigned char>& bytes, int dpi) {
+    unsigned char density[5];
+    if (!DensityBytes(dpi, density)) return false;
+    const long long at = DensityOffset(bytes.data(), std::min(bytes.size(), kHeadBytes));
+    // The five bytes may run past the end of a file shorter than its header says, as the file patch would.
+    if (at >= 0) {
+        if (bytes.size() < static_cast<size_t>(at) + sizeof density)
+            bytes.resize(static_cast<size_t>(at) + sizeof density);
+        std::copy(density, density + sizeof density, bytes.begin() + at);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // patched into the JFIF header after the encoder wrote it.
 
 #include <string>
+#include <vector>
 
 namespace jpegout {
 
@@ -14,5 +15,7 @@ std::string FolderOf(const std::string& path);
 // segment, when that segment is JFIF and lies within the first 200 bytes. False only for a dpi outside
 // 1..65535 (the file is not opened); true otherwise, also when nothing could be patched.
 bool PatchJfifDensity(const std::string& path, int dpi);
+// The same patch on a file's bytes before they are written, so the file never exists without it.
+bool PatchJfifDensity(std::vector<unsigned char>& bytes, int dpi);
 
 }  // namespace jpegout

@@ -33,17 +33,13 @@ std::string TrimmedCopyPath(const std::string& saveFolder, const std::string& ph
 
 std::string IndexSheetName(int number) { return Format("Index_%04d.jpg", number); }
 
-std::string FirstFreeIndexPath(const std::string& sheetFolder,
-                               const std::function<bool(const std::string&)>& exists) {
+std::string ClaimFirstFreeIndexPath(const std::string& sheetFolder,
+                                    const std::function<bool(const std::string&)>& claim) {
     for (int n = 0; n <= kLastIndexNumber; ++n) {
         const std::string path = sheetFolder + IndexSheetName(n);
-        if (!exists(path)) return path;
+        if (claim(path)) return path;
     }
     return std::string();
-}
-
-std::string FirstFreeIndexPath(const std::string& sheetFolder) {
-    return FirstFreeIndexPath(sheetFolder, [](const std::string& path) { return FileExists(path); });
 }
 
 }  // namespace sheet

@@ -36,11 +36,10 @@ std::string IndexSheetName(int number);
 // The highest number the search for a free "Index_" name tries.
 constexpr int kLastIndexNumber = 999999;
 
-// The sheet folder prefix + "Index_" name with the first number from 0 up whose path does not exist;
-// empty when every number up to kLastIndexNumber is taken (an existing sheet is never replaced).
-std::string FirstFreeIndexPath(const std::string& sheetFolder,
-                               const std::function<bool(const std::string&)>& exists);
-// The same, looking at the file system.
-std::string FirstFreeIndexPath(const std::string& sheetFolder);
+// The sheet folder prefix + "Index_" name with the first number from 0 up that claim takes: claim(path)
+// gives the sheet that name only while no file has it, and is false when one has. Empty when every
+// number up to kLastIndexNumber is taken (an existing sheet is never replaced).
+std::string ClaimFirstFreeIndexPath(const std::string& sheetFolder,
+                                    const std::function<bool(const std::string&)>& claim);
 
 }  // namespace sheet

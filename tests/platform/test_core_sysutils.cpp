@@ -5,16 +5,20 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CoreSeams.h"
 #include "Graphics.h"
 #include "IniFiles.h"
 #include "Jpeg.h"
 #include "SpecialFiles.h"
 #include "StringList.h"
+#include "SyscallRefusals.h"
 #include "SysUtils.h"
 #include "Watchdog.h"
 
@@ -249,6 +253,96 @@ TEST(CoreSysUtils, WritesOverTheFileSizeLimitFailLikeAFullDisk) {
         EXPECT_LE(kept.size(), 4096u) << writer.what;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             EXPECT_EQ(entry.path().filename().string(), "target") << writer.what << " left a file behind";
+    }
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Listing(const std::string& Dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    return files;
+}
+
+// A save killed with SIGKILL once its file is written whole, just before it would get its name, leaves
+// the folder exactly as it was: no temporary file, the earlier file untouched.
+TEST(CoreSysUtils, ASaveKilledBeforeItsFileIsNamedLeavesTheFolderAsItWas) {
+    const std::string dir = testing::TempDir() + "core_sys_killed/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    WriteFileAtomic(dir + "earlier.jpg", std::string("earlier"));
+    const std::string big(8 << 20, 'x');
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } saves[] = {
+        {"a new file", [&] { WriteFileAtomic(dir + "new.jpg", big); }},
+        {"replacing a file", [&] { WriteFileAtomic(dir + "earlier.jpg", big); }},
+        {"claiming a free name",
+         [&] {
+             TPendingFile file(dir + "new.jpg", reinterpret_cast<const unsigned char*>(big.data()),
+                               big.size());
+             file.Claim(dir + "new.jpg");
+         }},
+    };
+    const auto before = Listing(dir);
+    for (const auto& save : saves) {
+        const testsupport::ChildResult child = testsupport::RunInChild(
+            [&] {
+                CoreSeams::SetBeforeNaming([](const std::string&) { raise(SIGKILL); });
+                save.save();
+                return 1;
+            },
+            std::chrono::seconds(20));
+        EXPECT_EQ(child.Signal, SIGKILL) << save.what;
+        const auto after = Listing(dir);
+        std::string names;
+        for (const auto& file : after) names += " " + file.first;
+        EXPECT_TRUE(after == before) << save.what << ": the folder holds" << names;
+    }
+}
+
+// A name is claimed only while no file has it, however the kernel and the file system name files: with
+// unnamed files or without, with renaming that does not replace or without, with hard links or without.
+// A replacing write still replaces.
+TEST(CoreSysUtils, ClaimingANameNeverReplacesAFile) {
+    using testsupport::Refusal;
+    const struct {
+        const char* what;
+        std::vector<Refusal> refused;
+    } systems[] = {
+        {"as this system offers", {}},
+        {"no unnamed files", {Refusal::UnnamedFiles}},
+        {"unnamed files that cannot be linked", {Refusal::HardLinks}},
+        {"no unnamed files, no rename without replacing", {Refusal::UnnamedFiles, Refusal::RenameNoReplace}},
+        {"none of these (FAT)", {Refusal::UnnamedFiles, Refusal::RenameNoReplace, Refusal::HardLinks}},
+    };
+    const std::string ours = "our sheet";
+    for (const auto& system : systems) {
+        SCOPED_TRACE(system.what);
+        const std::string dir = testing::TempDir() + "core_sys_claim/";
+        std::filesystem::remove_all(dir);
+        ForceDirectories(dir);
+        WriteFileAtomic(dir + "taken.jpg", std::string("theirs"));
+        WriteFileAtomic(dir + "replaced.jpg", std::string("earlier"));
+        const testsupport::ChildResult child = testsupport::RunInChild(
+            [&] {
+                if (!testsupport::RefuseSystemCalls(system.refused)) return 2;
+                for (const Refusal r : system.refused)
+                    if (!testsupport::IsRefused(r, dir)) return 5;
+                TPendingFile file(dir + "sheet.jpg", reinterpret_cast<const unsigned char*>(ours.data()),
+                                  ours.size());
+                if (file.Claim(dir + "taken.jpg")) return 3;
+                if (!file.Claim(dir + "free.jpg")) return 4;
+                WriteFileAtomic(dir + "replaced.jpg", std::string("replaced"));
+                return 0;
+            },
+            std::chrono::seconds(20));
+        if (child.ExitCode == 2) GTEST_SKIP() << "system calls cannot be filtered here";
+        EXPECT_EQ(child.ExitCode, 0);
+        const std::map<std::string, std::string> expected = {
+            {"taken.jpg", "theirs"}, {"free.jpg", ours}, {"replaced.jpg", "replaced"}};
+        EXPECT_EQ(Listing(dir), expected);
     }
 }
 

@@ -1,6 +1,6 @@
 // Sheets and trimmed copies that must not or cannot be written: never over the photo they were made
-// from, a partial last sheet kept until it can be saved once, a trimmed copy that fails its step, and a
-// disk that fills up under a batch.
+// from, never over a numbered sheet another window wrote meanwhile, a partial last sheet kept until it can
+// be saved once, a trimmed copy that fails its step, and a disk that fills up under a batch.
 
 #include <signal.h>
 #include <sys/mount.h>
@@ -15,6 +15,7 @@
 
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
+#include "CoreSeams.h"
 #include "Unit2.h"
 #include "Watchdog.h"
 
@@ -137,6 +138,40 @@ TEST_F(SheetSaving, ASheetNeverReplacesThePhotoItWasMadeFrom) {
     Drop({Folder() + "photos"});
     EXPECT_EQ(Form1->State().PhotoPath, photo);
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A second window saving into the same folder takes the free number after this one found it free: its
+// sheet stays as it was, and this one goes under the next number, with its density, and nothing else.
+TEST_F(SheetSaving, ANumberedSheetNeverReplacesOneWrittenMeanwhile) {
+    Form2->CheckBox10->SetChecked(false);
+    PhotosPerPerson(2);
+    const std::string batch = MakeFolder("batch");
+    for (int i = 0; i < 2; ++i) Photo(batch + "p" + std::to_string(i) + ".jpg", kPersons[i]);
+    const std::string out = MakeFolder("out");
+    Form1->Edit3->SetText(out);
+    Drop({Folder() + "batch"});
+    const std::string theirs = "the other window's sheet";
+    std::vector<std::string> named;
+    CoreSeams::SetBeforeNaming([&](const std::string& name) {
+        named.push_back(name);
+        if (named.size() == 1) std::ofstream(name, std::ios::binary) << theirs;
+    });
+    Press();
+    Press();
+    CoreSeams::SetBeforeNaming(nullptr);
+
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.front(), out + "Index_0000.jpg");
+    EXPECT_TRUE(ReadBytes(out + "Index_0000.jpg") == theirs) << "the other sheet was replaced";
+    const std::string ours = out + "Index_0001.jpg";
+    ASSERT_TRUE(FileExists(ours));
+    EXPECT_EQ(Status(0), "保存しました。:" + ours);
+    EXPECT_EQ(ReadBytes(ours).substr(13, 5), std::string("\x01\x01\x2C\x01\x2C", 5));
+    const auto sheet = Decode(ours);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(SlotColour(sheet.get(), i), kPersons[i / 2])) << "slot " << i;
+    EXPECT_FALSE(FileExists(out + "Index_0002.jpg"));
+    EXPECT_EQ(TemporaryFiles(out), 0);
 }
 
 TEST_F(SheetSaving, APartialLastSheetThatFailsIsSavedOnceLater) {

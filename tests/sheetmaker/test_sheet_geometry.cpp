@@ -157,22 +157,23 @@ TEST(SheetNames, FoldersAndIndexNames) {
 }
 
 TEST(SheetNames, FirstFreeIndexNumber) {
+    // The claim takes a name that no file has.
     std::set<std::string> taken = {"/s/Index_0000.jpg", "/s/Index_0002.jpg"};
-    auto exists = [&taken](const std::string& p) { return taken.count(p) > 0; };
-    EXPECT_EQ(sheet::FirstFreeIndexPath("/s/", exists), "/s/Index_0001.jpg");
+    auto claim = [&taken](const std::string& p) { return taken.count(p) == 0; };
+    EXPECT_EQ(sheet::ClaimFirstFreeIndexPath("/s/", claim), "/s/Index_0001.jpg");
 
     taken.clear();
     for (int n = 0; n <= 9999; ++n) taken.insert("/s/" + sheet::IndexSheetName(n));
-    EXPECT_EQ(sheet::FirstFreeIndexPath("/s/", exists), "/s/Index_10000.jpg");
+    EXPECT_EQ(sheet::ClaimFirstFreeIndexPath("/s/", claim), "/s/Index_10000.jpg");
 
     // Every number taken: no name, so that no sheet is replaced.
-    EXPECT_EQ(sheet::FirstFreeIndexPath("/s/", [](const std::string&) { return true; }), "");
+    EXPECT_EQ(sheet::ClaimFirstFreeIndexPath("/s/", [](const std::string&) { return false; }), "");
     int asked = 0;
-    EXPECT_EQ(sheet::FirstFreeIndexPath("/s/",
-                                        [&asked](const std::string& p) {
-                                            ++asked;
-                                            return p != "/s/Index_999999.jpg";
-                                        }),
+    EXPECT_EQ(sheet::ClaimFirstFreeIndexPath("/s/",
+                                             [&asked](const std::string& p) {
+                                                 ++asked;
+                                                 return p == "/s/Index_999999.jpg";
+                                             }),
               "/s/Index_999999.jpg");
     EXPECT_EQ(asked, 1000000);
 }
