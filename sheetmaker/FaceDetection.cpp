@@ -1,8 +1,8 @@
 // Automatic recognition: the photo goes to the face-detection library as a JPEG file, the face (and the
 // chin) it reports become the crop frame, failures are logged and the face is kept as a sample.
 
+#include <exception>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "BusyScope.h"
@@ -11,6 +11,7 @@
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "HelperThread.h"
 #include "Jpeg.h"
 #include "ResultCodes.h"
 #include "RotationMath.h"
@@ -90,7 +91,8 @@ struct FaceSearch {
     int Status = 0, Count = 0;
     face::Box Face;
     face::Chin ChinFound;
-    bool SecondPass = false, StripCut = false, StripWriteFailed = false, Threw = false;
+    bool SecondPass = false, StripCut = false, StripWriteFailed = false;
+    std::exception_ptr Failure;  // what the passes raised, for the window to report
     std::vector<face::SamplePoint> FirstDots, CandidateDots;
 
     bool Valid(const face::Box& b, std::vector<face::SamplePoint>& dots) {
@@ -108,7 +110,7 @@ struct FaceSearch {
         try {
             Passes();
         } catch (...) {
-            Threw = true;
+            Failure = std::current_exception();
         }
         if (Then) Then();
     }
@@ -266,6 +268,12 @@ int TForm1::DetectFace(TObject* Sender) {
         closing();
         return Code;
     };
+    // Memory that ran out is said as such, whichever thread found it out.
+    auto outOfMemory = [&](int Code) {
+        Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
+        closing();
+        return Code;
+    };
 
     const std::string programFolder = ExcludeTrailingPathDelimiter(FState.AppFolder);
     SetCurrentDirectoryA(programFolder.c_str());
@@ -330,9 +338,12 @@ int TForm1::DetectFace(TObject* Sender) {
     std::string next;
     if (NextBatchPhoto(next))
         search.Then = [this, next, settings = PrefetchSettings()] { Prefetch.Start(next, settings); };
-    std::thread passes([&search] { search.Run(); });
+    // Without a thread of their own the passes run here, after the same wait.
+    HelperThread passes;
+    const bool helped = passes.Start([&search] { search.Run(); });
     Sleep(500);
-    passes.join();
+    if (!helped) search.Run();
+    passes.Join();
 
     for (const face::SamplePoint& dot : search.FirstDots) DrawSampleDot(dot);
     if (search.SecondPass) {
@@ -342,8 +353,9 @@ int TForm1::DetectFace(TObject* Sender) {
     for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
     // The chin strip is left in the scratch bitmap, as when it is cut there.
     if (search.StripCut) FState.WorkBitmap->SwapPixels(search.Strip);
-    if (search.Threw) {
+    if (search.Failure) {
         library.Free();
+        if (IsOutOfMemory(search.Failure)) return outOfMemory(result::LibraryFailed);
         return refuse("DLLの読み込みに失敗しました。", result::LibraryFailed);
     }
     if (search.StripWriteFailed) {
@@ -371,18 +383,25 @@ int TForm1::DetectFace(TObject* Sender) {
         std::vector<unsigned char> faceJpeg;
         const int quality = Form2->JpegQuality();
         bool cut = false;
-        std::thread encode([&] {
-            try {
-                CutPiece(face, *FState.SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
-                cut = true;
-                faceJpeg = EncodeJpeg(face, quality);
-            } catch (...) {
-                faceJpeg.clear();
-            }
-        });
+        // Without a thread of its own the face is cut and encoded here, after the same wait.
+        TBitmap* square = FState.SquarePhotoBitmap.get();
+        const auto cutAndEncode = [&] {
+            CutPiece(face, *square, F.L, F.T, F.R - F.L, F.B - F.T);
+            cut = true;
+            faceJpeg = EncodeJpeg(face, quality);
+        };
+        HelperThread encode;
+        const bool helped = encode.Start(std::ref(cutAndEncode));  // a reference: nothing to allocate
         Sleep(50);
-        encode.join();
+        std::exception_ptr encodeFailure;
+        try {
+            if (!helped) cutAndEncode();
+            encode.Join();
+        } catch (...) {
+            encodeFailure = std::current_exception();
+        }
         if (cut) FState.WorkBitmap->SwapPixels(face);
+        if (encodeFailure && IsOutOfMemory(encodeFailure)) return outOfMemory(result::FaceSampleNotWritten);
         const std::string base = OutputBase();
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {

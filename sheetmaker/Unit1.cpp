@@ -29,13 +29,27 @@ TResizeControl* ResizeFrame = nullptr;
 const char* const kOutOfMemoryTitle = "Grupello";
 const char* const kOutOfMemoryText = "作業用のメモリが足りません。メモリを増設して下さい。";
 
+bool IsOutOfMemory(const std::exception_ptr& Failure) {
+    if (!Failure) return false;
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const EOutOfResources&) {
+        return true;
+    } catch (const EOutOfMemory&) {
+        return true;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool MakingBitmaps(const std::function<void()>& Body) {
     try {
         Body();
         return true;
-    } catch (const EOutOfResources&) {
-    } catch (const EOutOfMemory&) {
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsOutOfMemory(std::current_exception())) throw;
     }
     Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
     return false;

@@ -2,6 +2,7 @@
 // The main window of Lumora. Its members are defined across the files named in the groups below, one
 // file per concern; every file works on the window's one state (MainWindowState), which only they change.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,8 @@ extern const char* const kOutOfMemoryText;
 // Runs Body, which makes bitmaps of sizes the layout gives. A bitmap that cannot be made (too large for
 // the platform, or no memory for it) ends Body with the out-of-memory box, and the result is false.
 bool MakingBitmaps(const std::function<void()>& Body);
+// Whether Failure is a want of memory (or of resources for a bitmap): the out-of-memory box's case.
+bool IsOutOfMemory(const std::exception_ptr& Failure);
 
 class TForm1 : public TForm {
   public:

@@ -1,6 +1,7 @@
 #include "AreaShrink.h"
 
 #include "AreaShrinkKernels.h"
+#include "HelperThread.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 #include <atomic>
 #include <exception>
-#include <mutex>
-#include <thread>
+#include <functional>
+#include <new>
+#include <vector>
 
 int ShrinkRefusal(int sw, int sh, int w, int h) {
     // Callers never pass empty sizes; refuse them before the ratios divide by them.
@@ -185,37 +187,47 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
     const std::size_t sumCount = static_cast<std::size_t>(source.width) * 3;
     std::atomic<int> next{0};
     const int pieces = (h + RowsPerPiece - 1) / RowsPerPiece;
-    // A helper's failure (no memory for its sums) is the call's, raised on the caller's thread.
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        try {
-            std::vector<uint32_t> sums(sumCount);
-            for (int piece = next++; piece < pieces; piece = next++) {
-                const int end = std::min(h, (piece + 1) * RowsPerPiece);
-                for (int i = piece * RowsPerPiece; i < end; ++i) {
-                    RowSums(
-                        kernels, source.width, [&source](int r) { return source.Row(r); }, rows, i,
-                        sums.data());
-                    if (narrow)
-                        ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
-                    else
-                        ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
-                }
+    // Pieces of target rows taken one after the other until none is left, with one thread's sums.
+    const auto takePieces = [&](std::vector<uint32_t>& sums) {
+        for (int piece = next++; piece < pieces; piece = next++) {
+            const int end = std::min(h, (piece + 1) * RowsPerPiece);
+            for (int i = piece * RowsPerPiece; i < end; ++i) {
+                RowSums(
+                    kernels, source.width, [&source](int r) { return source.Row(r); }, rows, i, sums.data());
+                if (narrow)
+                    ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
+                else
+                    ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> guard(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = pieces;
         }
     };
-    // Each helper needs enough rows to be worth starting.
+    // A helper without memory for its sums takes no piece: the others do its share.
+    const auto helperWork = [&] {
+        std::vector<uint32_t> sums;
+        try {
+            sums.resize(sumCount);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        takePieces(sums);
+    };
+    // Each helper needs enough rows to be worth starting. One that cannot start means fewer helpers;
+    // this thread takes pieces alongside them until none is left.
     threads = std::max(1, std::min(threads, pieces));
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-    if (failure) std::rethrow_exception(failure);
+    std::vector<HelperThread> helpers(static_cast<std::size_t>(threads - 1));
+    for (HelperThread& helper : helpers)
+        if (!helper.Start(std::ref(helperWork))) break;
+    // Without memory for its own sums this thread leaves the rows to the helpers; the call fails only
+    // when no thread could take them.
+    std::exception_ptr ownFailure;
+    try {
+        std::vector<uint32_t> sums(sumCount);
+        takePieces(sums);
+    } catch (const std::bad_alloc&) {
+        ownFailure = std::current_exception();
+    }
+    for (HelperThread& helper : helpers) helper.Join();
+    if (ownFailure && next < pieces) std::rethrow_exception(ownFailure);
 }
 
 void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target,

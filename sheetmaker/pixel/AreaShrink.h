@@ -42,8 +42,10 @@ ShrinkKernel FastestShrinkKernel();
 
 // Area average of `source` into `target` (already sized, smaller on both sides; the sizes must have passed
 // ShrinkRefusal with 0), where interior pixels of luma 0 become black. Reads the source's rows straight,
-// target row by target row; with threads > 1 the target rows are shared among that many threads (the
-// caller's included). Source and target must not overlap. A kernel the processor cannot run is replaced
+// target row by target row; with threads > 1 the target rows are shared among up to that many threads
+// (the caller's included): helpers that cannot be started, or have no memory, leave their rows to the
+// others, and std::bad_alloc is raised only when no thread could take them. Source and target must not
+// overlap. A kernel the processor cannot run is replaced
 // by the plain one.
 void AreaShrink(const ConstImageView& source, const ImageView& target, int threads = 1,
                 ShrinkKernel kernel = FastestShrinkKernel());

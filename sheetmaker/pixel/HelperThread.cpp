@@ -7,9 +7,15 @@
 
 namespace {
 std::atomic<bool> GRefused{false};
+std::atomic<int> GRefusedStarts{0};
 }  // namespace
 
-void RefuseHelperThreadsForTests(bool On) { GRefused = On; }
+void RefuseHelperThreadsForTests(bool On) {
+    if (On) GRefusedStarts = 0;
+    GRefused = On;
+}
+
+int HelperThreadsRefusedForTests() { return GRefusedStarts; }
 
 HelperThread::~HelperThread() {
     if (thread_.joinable()) thread_.join();
@@ -17,7 +23,10 @@ HelperThread::~HelperThread() {
 
 bool HelperThread::Start(std::function<void()> Work) {
     if (thread_.joinable()) Join();
-    if (GRefused) return false;
+    if (GRefused) {
+        ++GRefusedStarts;
+        return false;
+    }
     try {
         auto shared = std::make_shared<Shared>();
         thread_ = std::thread([shared, work = std::move(Work)] {

@@ -38,3 +38,5 @@ class HelperThread {
 
 // Test seam: while on, no helper thread starts, as when the system refuses one.
 void RefuseHelperThreadsForTests(bool On);
+// The starts it refused since it was last turned on.
+int HelperThreadsRefusedForTests();

@@ -21,6 +21,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "FaceWindowFixture.h"
+#include "HelperThread.h"
 #include "Portraits.h"
 #include "StdCtrls.h"
 #include "Unit2.h"
@@ -136,6 +137,17 @@ TEST_F(BatchOutputs, UnchangedByteForByte) {
     // sample list and the log of the photo without a face.
     EXPECT_TRUE(sums.count("認識画像/positive.txt"));
     EXPECT_TRUE(sums.count("自動認識エラーログ.txt"));
+    EXPECT_EQ(sums, kExpected);
+}
+
+// With no helper thread to be had, the reductions, the face passes and the face crops run on the window
+// thread, and everything comes out the same.
+TEST_F(BatchOutputs, UnchangedWhenNoHelperThreadCanStart) {
+    RefuseHelperThreadsForTests(true);
+    const Checksums sums = RunBatch(portraits::SmallSet());
+    const int refused = HelperThreadsRefusedForTests();
+    RefuseHelperThreadsForTests(false);
+    EXPECT_GT(refused, 0);
     EXPECT_EQ(sums, kExpected);
 }
 

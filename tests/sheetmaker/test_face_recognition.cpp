@@ -8,6 +8,7 @@
 
 #include "Buttons.h"
 #include "FaceWindowFixture.h"
+#include "HelperThread.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "Unit2.h"
@@ -196,6 +197,37 @@ TEST_F(Recognition, MissingLibrary) {
     EXPECT_EQ(-3, Form1->DetectFace(Form1));
     EXPECT_THAT(BoxTexts(), ElementsAre("DLLの読み込みに失敗しました。(1)"));
     ExpectFrameRestored();
+}
+
+// A search that raises: want of memory is told as such, any other error as the library's failure; the
+// same whether the search had a thread of its own or ran on the window's.
+TEST_F(Recognition, AnErrorRaisedByTheSearchIsToldAsWhatItIs) {
+    const struct {
+        const char* library;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"throwing_facedetect_bad_alloc.so", "作業用のメモリが足りません。メモリを増設して下さい。",
+         "Grupello"},
+        {"throwing_facedetect_error.so", "DLLの読み込みに失敗しました。", "Pelmora"},
+    };
+    Open(Fixture("portrait-oval-office.jpg"));
+    for (const bool ownThread : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.library) + (ownThread ? " on its own thread" : " on the window's"));
+            std::filesystem::remove(Folder() + "libfacedetect.so");
+            std::filesystem::create_symlink(std::string(LUMORA_TEST_DIR) + "/" + c.library,
+                                            Folder() + "libfacedetect.so");
+            TestSeams::ClearMessageBoxes();
+            RefuseHelperThreadsForTests(!ownThread);
+            EXPECT_EQ(-7, Form1->DetectFace(Form1));
+            RefuseHelperThreadsForTests(false);
+            ASSERT_EQ(1u, TestSeams::MessageBoxes().size());
+            EXPECT_EQ(c.text, TestSeams::MessageBoxes()[0].Text);
+            EXPECT_EQ(c.title, TestSeams::MessageBoxes()[0].Caption);
+            ExpectFrameRestored();
+        }
+    }
 }
 
 TEST_F(Recognition, TemporaryFileThatCannotBeWritten) {

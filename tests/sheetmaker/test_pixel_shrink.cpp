@@ -11,9 +11,11 @@
 
 #include "AreaShrink.h"
 #include "Graphics.h"
+#include "HelperThread.h"
 #include "Jpeg.h"
 #include "PixelPacking.h"
 #include "PixelTestPicture.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -281,6 +283,33 @@ TEST(PixelPacking, RepackingLeavesNothingOfTheEarlierPicture) {
     }
     plane.Clear();
     for (int x = 0; x < 10; ++x) EXPECT_EQ(plane.At(x, x), 0u);
+}
+
+// Helper threads that cannot be had: the caller does their rows, and the picture is the same.
+TEST(PixelShrinkThreads, HelpersThatCannotStartLeaveTheirRowsToTheCaller) {
+    const TestPicture src = RandomPicture(900, 600, 11);
+    const TestPicture expected = ReferenceShrink(src, 450, 300);
+
+    RefuseHelperThreadsForTests(true);
+    EXPECT_EQ(FastShrink(src, 450, 300, 4), expected);
+    EXPECT_EQ(HelperThreadsRefusedForTests(), 1);  // the first refusal ends the starting
+    RefuseHelperThreadsForTests(false);
+
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
+    // The system's refusal: an address space with room for few thread stacks (8 MB each; the stacks of
+    // earlier threads that the C library keeps for reuse are already counted), far fewer than asked for.
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [&] {
+            TestPicture out(450, 300);
+            const long long inUse = testsupport::ProcessStatusKilobytes("VmSize:") * 1024;
+            if (inUse == 0 || !testsupport::LimitAddressSpace(inUse + (2 << 20))) return 2;
+            AreaShrink(src.View(), out.View(), 16);
+            return out == expected ? 0 : 1;
+        },
+        std::chrono::seconds(60));
+    EXPECT_FALSE(child.TimedOut);
+    EXPECT_EQ(child.Signal, 0);
+    EXPECT_EQ(child.ExitCode, 0);
 }
 
 }  // namespace

@@ -15,7 +15,39 @@
 #include <string>
 #include <thread>
 
+// Builds under a sanitizer reserve far more address space than any limit of a test allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMORA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define LUMORA_TEST_SANITIZED 1
+#endif
+#endif
+#ifndef LUMORA_TEST_SANITIZED
+#define LUMORA_TEST_SANITIZED 0
+#endif
+
 namespace testsupport {
+
+// A field of /proc/self/status in kB ("VmSize:", "VmPeak:"); 0 when it is missing.
+inline long long ProcessStatusKilobytes(const std::string& Key) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long long value = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (Key.compare(0, std::string::npos, line, Key.size()) == 0) value = std::atoll(line + Key.size());
+    std::fclose(status);
+    return value;
+}
+
+// Limits this process's address space (RLIMIT_AS) to Bytes: what it maps beyond fails as on a machine
+// out of memory, thread stacks included. For child processes only.
+inline bool LimitAddressSpace(long long Bytes) {
+    struct rlimit rl;
+    rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(Bytes);
+    return setrlimit(RLIMIT_AS, &rl) == 0;
+}
 
 // Aborts the whole test program when the scope is not left within the time given; the message names
 // what hung. Use it around a call on the window thread (a window test cannot run in a child process).
