@@ -17,7 +17,8 @@ class HelperThread {
     HelperThread(const HelperThread&) = delete;
     HelperThread& operator=(const HelperThread&) = delete;
 
-    // Starts Work on a thread of its own. False when no thread can be had (nothing runs then).
+    // Starts Work on a thread of its own. False when no thread can be had (nothing runs then). Work given
+    // as std::ref of a callable that outlives the thread costs no allocation before Start is reached.
     bool Start(std::function<void()> Work);
     bool Started() const { return thread_.joinable(); }
     // Waits at most Milliseconds for the work to end; true when it has ended or was never started.
