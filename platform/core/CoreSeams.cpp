@@ -1,5 +1,6 @@
 #include "CoreSeams.h"
 
+#include <atomic>
 #include <climits>
 
 #include <unistd.h>
@@ -8,6 +9,9 @@ namespace {
 bool GRecording = false;
 std::vector<ShellOpenRecord> GShellOpens;
 std::string GProgramOverride;
+std::atomic<bool> GSkipSleeps{false};
+// In microseconds, so that it adds up without a lock.
+std::atomic<long long> GSleptMicroseconds{0};
 }  // namespace
 
 namespace CoreSeams {
@@ -16,6 +20,12 @@ bool RecordingShellOpens() { return GRecording; }
 const std::vector<ShellOpenRecord>& ShellOpens() { return GShellOpens; }
 void ClearShellOpens() { GShellOpens.clear(); }
 void AddShellOpen(const ShellOpenRecord& Record) { GShellOpens.push_back(Record); }
+void SkipSleeps(bool On) { GSkipSleeps = On; }
+bool SkippingSleeps() { return GSkipSleeps; }
+double SleptMilliseconds() { return static_cast<double>(GSleptMicroseconds.load()) / 1000.0; }
+void AddSleptMilliseconds(double Milliseconds) {
+    GSleptMicroseconds += static_cast<long long>(Milliseconds * 1000.0);
+}
 }  // namespace CoreSeams
 
 std::string ProgramFilePath() {
