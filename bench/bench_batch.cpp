@@ -121,7 +121,8 @@ int ProcessorsAllowed() {
     return std::max(1, CPU_COUNT(&allowed));
 }
 
-// Runs Job once to warm up, then timed from a fresh high-water mark; prints "<ms> <high-water kB> <slept ms>".
+// Runs Job once to warm up, then timed from a fresh high-water mark; prints "<ms> <high-water kB> <slept
+// ms>".
 template <typename Warm, typename Job>
 int TimedChild(Warm warm, Job job) {
     warm();
@@ -174,7 +175,7 @@ int BatchChild(bool noWaits) {
 struct SlotLayout {
     int sheetWidth = 1051, sheetHeight = 1500;
     int width = 378, height = 496, headTop = 59, chin = 118;  // slot 0 of the built-in layout
-    int haarTop = 30, haarBottom = 7;                          // percent of the face height
+    int haarTop = 30, haarBottom = 7;                         // percent of the face height
     cv::Point centres[4] = {{301, 366}, {750, 366}, {301, 935}, {750, 935}};
 };
 
@@ -192,8 +193,8 @@ cv::Mat CropForSlot(const cv::Mat& photo, const std::vector<cv::Rect>& faces, co
         const double top = f.y - f.height * L.haarTop / 100.0;
         const double chin = f.y + f.height + f.height * L.haarBottom / 100.0;
         const double s = (chin - top) / (L.height - L.headTop - L.chin);
-        crop = cv::Rect(int(f.x + f.width / 2.0 - L.width * s / 2), int(top - L.headTop * s), int(L.width * s),
-                        int(L.height * s));
+        crop = cv::Rect(int(f.x + f.width / 2.0 - L.width * s / 2), int(top - L.headTop * s),
+                        int(L.width * s), int(L.height * s));
     }
     cv::Mat out(crop.size(), photo.type(), cv::Scalar::all(0));
     const cv::Rect inside = crop & cv::Rect(0, 0, photo.cols, photo.rows);
@@ -220,9 +221,8 @@ struct Pipeline {
         const int longSide = std::max(photo.cols, photo.rows);
         if (longSide > 3000) {
             cv::Mat reduced;
-            cv::resize(photo, reduced,
-                       cv::Size(photo.cols * 3000 / longSide, photo.rows * 3000 / longSide), 0, 0,
-                       cv::INTER_AREA);
+            cv::resize(photo, reduced, cv::Size(photo.cols * 3000 / longSide, photo.rows * 3000 / longSide),
+                       0, 0, cv::INTER_AREA);
             photo = reduced;
         }
         cv::Mat grey, equalised;
@@ -230,15 +230,16 @@ struct Pipeline {
         cv::equalizeHist(grey, equalised);
         std::vector<cv::Rect> faces;
         cascade.detectMultiScale(equalised, faces, 1.1, neighbours, 0, cv::Size(minFace, minFace));
-        std::sort(faces.begin(), faces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.area() > b.area(); });
+        std::sort(faces.begin(), faces.end(),
+                  [](const cv::Rect& a, const cv::Rect& b) { return a.area() > b.area(); });
 
         cv::Mat slot;
         cv::resize(CropForSlot(photo, faces, layout), slot, cv::Size(layout.width, layout.height), 0, 0,
                    cv::INTER_AREA);
         cv::Mat sheet(layout.sheetHeight, layout.sheetWidth, CV_8UC3, cv::Scalar::all(255));
         for (const cv::Point& c : layout.centres)
-            slot.copyTo(sheet(cv::Rect(c.x - layout.width / 2, c.y - layout.height / 2, layout.width,
-                                       layout.height)));
+            slot.copyTo(sheet(
+                cv::Rect(c.x - layout.width / 2, c.y - layout.height / 2, layout.width, layout.height)));
         const std::vector<int> params = {cv::IMWRITE_JPEG_QUALITY, quality};
         const std::string name = file.filename().string();
         cv::imwrite((out / "sheets" / name).string(), sheet, params);
@@ -342,8 +343,7 @@ int main(int argc, char** argv) {
     const auto beyond = [](const ChildRun& r) { return (r.ms - r.sleptMs) / kPhotos; };
     const auto perPhoto = [](const ChildRun& r) { return r.ms / kPhotos; };
     const auto megabytes = [](const ChildRun& r) { return r.hwmKb / 1024.0; };
-    if (!childRuns["batch"].empty())
-        std::printf("BEYOND_WAITS_MS batch %.0f\n", MedianOf("batch", beyond));
+    if (!childRuns["batch"].empty()) std::printf("BEYOND_WAITS_MS batch %.0f\n", MedianOf("batch", beyond));
     if (!childRuns["batch-2cores"].empty())
         std::printf("BEYOND_WAITS_MS batch-2cores %.0f\n", MedianOf("batch-2cores", beyond));
     if (!childRuns["opencv"].empty()) std::printf("PIPELINE_MS opencv %.0f\n", MedianOf("opencv", perPhoto));

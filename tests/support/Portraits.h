@@ -18,7 +18,7 @@ struct Spec {
     std::string fixture;  // file in the fixture folder; empty: a ramp picture with no face
     int longSide = 3000;
     bool mirrored = false;
-    int padPercent = 0;  // canvas this much wider than the portrait, which stands at its right edge
+    int padPercent = 0;   // canvas this much wider than the portrait, which stands at its right edge
     bool turned = false;  // the whole photo turned a quarter clockwise, as a camera held sideways leaves it
 };
 
