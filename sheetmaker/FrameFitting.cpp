@@ -106,7 +106,8 @@ bool TForm1::FrameCropOverlay(int Left, int Top, int Width, int Height) {
     try {
         TBitmap picture;
         picture.SetPixelFormat(pf24bit);
-        picture.SetSize(Width, Height);
+        // Filled whole with the transparent blue below.
+        picture.SetSizeForOverwrite(Width, Height);
         Image3->Picture()->Assign(&picture);
     } catch (const std::exception&) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
