@@ -14,17 +14,11 @@
 #include <vector>
 
 #include "AreaShrink.h"
-#include "PixelPacking.h"
 #include "Rotate.h"
 #include "Sharpen.h"
 #include "MedianReporter.h"
 
 namespace {
-
-PixelPlane& FirstPlane() {
-    static PixelPlane plane;
-    return plane;
-}
 
 // A photo-like picture: smooth gradients with noise, rows padded to 4 bytes as the bitmaps are.
 cv::Mat TestPhoto(int w, int h) {
@@ -88,12 +82,10 @@ void OpenCvShrink(benchmark::State& state, ShrinkCase c) {
 void OursSharpen(benchmark::State& state, int side) {
     const cv::Mat photo = TestPhoto(side, side);
     cv::Mat work = TestPhoto(side, side);
-    ClearAndPackPixels(ViewOf(work), FirstPlane());
     for (auto _ : state) {
         state.PauseTiming();
         photo.copyTo(work);
         state.ResumeTiming();
-        ClearAndPackPixels(ViewOf(work), FirstPlane());
         SharpenPixels(ViewOf(work));
         benchmark::ClobberMemory();
     }
@@ -127,10 +119,7 @@ void OpenCvSharpen(benchmark::State& state, int side) {
 void OursRotate(benchmark::State& state, int side) {
     const cv::Mat photo = TestPhoto(side, side);
     cv::Mat target = TestPhoto(side, side);
-    const auto run = [&] {
-        ClearAndPackPixels(ViewOf(photo), FirstPlane());
-        RotatePixels(ViewOf(photo), ViewOf(target), 123);
-    };
+    const auto run = [&] { RotatePixels(ViewOf(photo), ViewOf(target), 123); };
     run();
     for (auto _ : state) {
         run();
@@ -138,13 +127,19 @@ void OursRotate(benchmark::State& state, int side) {
     }
 }
 
+// The same step in OpenCV, which has no single call for it: the 3 x 3 Gaussian blur of the picture, then
+// each target pixel taken from the turned position without interpolation.
 void OpenCvRotate(benchmark::State& state, int side) {
     const cv::Mat photo = TestPhoto(side, side);
     const cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(side / 2.f, side / 2.f), -12.3, 1.0);
-    cv::Mat target;
-    cv::warpAffine(photo, target, turn, photo.size(), cv::INTER_LINEAR);
+    cv::Mat smooth, target;
+    const auto run = [&] {
+        cv::GaussianBlur(photo, smooth, cv::Size(3, 3), 0);
+        cv::warpAffine(smooth, target, turn, photo.size(), cv::INTER_NEAREST);
+    };
+    run();
     for (auto _ : state) {
-        cv::warpAffine(photo, target, turn, photo.size(), cv::INTER_LINEAR);
+        run();
         benchmark::ClobberMemory();
     }
 }

@@ -130,7 +130,12 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         Image3->Top() + ScrollBox1->VertScrollBar()->Position(), Image3->Width(), Image3->Height(),
         Image1->Width(), FState.SquarePhotoBitmap->Width(), FState.SquarePhotoBitmap->Height());
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
-    FState.PhotoBitmap->SetSize(crop.W, crop.H);
+    // The copy below writes every pixel unless the frame lies wholly outside the square; only then does
+    // the crop need the white of a fresh size.
+    if (crop.Right > crop.X && crop.Bottom > crop.Y)
+        FState.PhotoBitmap->SetSizeForOverwrite(crop.W, crop.H);
+    else
+        FState.PhotoBitmap->SetSize(crop.W, crop.H);
     // A frame cut at the right or bottom edge has its remaining part stretched to the full crop.
     FState.PhotoBitmap->Canvas()->CopyRect(Rect(0, 0, crop.W, crop.H), FState.SquarePhotoBitmap->Canvas(),
                                            Rect(crop.X, crop.Y, crop.Right, crop.Bottom));

@@ -34,6 +34,8 @@ void TForm1::ShowMemoryStatus() {
         }
         CloseHandle(process);
     }
-    if (Form3 != nullptr) Form3->Repaint();
+    // The preview is painted by the pump below, or by the next one that runs when this one falls within
+    // the pump's pause: the operator sees it at the same pumps, and refreshes in between paint it once.
+    if (Form3 != nullptr) Form3->Invalidate();
     Application->ProcessMessages();
 }

@@ -22,7 +22,8 @@ bool NewPicture(TImage* Image, int Width, int Height, TColor Fill) {
     try {
         TBitmap bitmap;
         bitmap.SetPixelFormat(pf24bit);
-        bitmap.SetSize(Width, Height);
+        // Filled whole below.
+        bitmap.SetSizeForOverwrite(Width, Height);
         bitmap.Canvas()->Brush()->SetColor(Fill);
         bitmap.Canvas()->FillRect(TRect(0, 0, Width, Height));
         Image->Picture()->Assign(&bitmap);

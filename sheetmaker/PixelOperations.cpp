@@ -84,13 +84,13 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     return result::Ok;
 }
 
+// Both kernels read the bitmap's own rows. No caller reads the pixel buffer after them (the head-top scan
+// reads its bitmap, the reduction packs its own source), so it is not filled for them.
 int TForm1::SharpenBitmap(TBitmap* Bitmap) {
-    BitmapToPixelBuffer(Bitmap);
     SharpenPixels(ViewOf(Bitmap));
     return result::Ok;
 }
 
 int TForm1::RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths) {
-    BitmapToPixelBuffer(Source);
     return RotatePixels(ConstViewOf(Source), ViewOf(Target), AngleTenths);
 }

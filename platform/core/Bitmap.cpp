@@ -53,11 +53,9 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     CheckSize(AWidth, AHeight);
     const int rowBytes = RowBytesFor(AWidth);
     const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(AHeight);
-    if (AWidth == FWidth && FPixels.use_count() == 1 && bytes <= FPixels->capacity()) {
-        // Same rows: they stay where they are, and only rows below the old picture turn white.
-        const size_t kept = std::min(bytes, FPixels->size());
-        FPixels->resize(bytes);
-        std::fill(FPixels->begin() + static_cast<std::ptrdiff_t>(kept), FPixels->end(), 0xFF);
+    if (FPixels.use_count() == 1 && bytes <= FPixels->capacity()) {
+        // The storage is large enough: the kept rows move within it and no fresh pages are faulted in.
+        ResizeInPlace(AWidth, AHeight, rowBytes);
     } else {
         PixelStore pixels;
         try {
@@ -77,6 +75,31 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     FHeight = AHeight;
     FRowBytes = rowBytes;
     Changed();
+}
+
+void TBitmap::ResizeInPlace(int AWidth, int AHeight, int RowBytes) {
+    PixelStore& pixels = *FPixels;
+    const size_t oldRow = static_cast<size_t>(FRowBytes), newRow = static_cast<size_t>(RowBytes);
+    const size_t bytes = newRow * static_cast<size_t>(AHeight);
+    const int keepRows = std::min(FHeight, AHeight);
+    const size_t keepBytes = static_cast<size_t>(std::min(FWidth, AWidth)) * 3;
+    // Within the capacity: no reallocation, and the bytes added are overwritten below.
+    if (pixels.size() < bytes) pixels.resize(bytes);
+    unsigned char* d = pixels.data();
+    const auto moveRow = [&](size_t y) {
+        std::memmove(d + y * newRow, d + y * oldRow, keepBytes);
+        std::memset(d + y * newRow + keepBytes, 0xFF, newRow - keepBytes);
+    };
+    // Wider rows move from the bottom up and narrower ones from the top down, so that no row is
+    // overwritten before it has moved.
+    if (newRow > oldRow) {
+        for (size_t y = static_cast<size_t>(keepRows); y-- > 0;) moveRow(y);
+    } else {
+        for (size_t y = 0; y < static_cast<size_t>(keepRows); ++y) moveRow(y);
+    }
+    const size_t kept = newRow * static_cast<size_t>(keepRows);
+    std::memset(d + kept, 0xFF, bytes - kept);
+    pixels.resize(bytes);
 }
 
 void TBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {

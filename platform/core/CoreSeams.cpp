@@ -1,5 +1,6 @@
 #include "CoreSeams.h"
 
+#include <atomic>
 #include <climits>
 #include <utility>
 
@@ -10,6 +11,9 @@ bool GRecording = false;
 std::vector<ShellOpenRecord> GShellOpens;
 std::string GProgramOverride;
 std::function<void(const std::string&)> GBeforeNaming;
+std::atomic<bool> GSkipSleeps{false};
+// In microseconds, so that it adds up without a lock.
+std::atomic<long long> GSleptMicroseconds{0};
 }  // namespace
 
 namespace CoreSeams {
@@ -21,6 +25,12 @@ void AddShellOpen(const ShellOpenRecord& Record) { GShellOpens.push_back(Record)
 void SetBeforeNaming(std::function<void(const std::string&)> Hook) { GBeforeNaming = std::move(Hook); }
 void BeforeNaming(const std::string& FileName) {
     if (GBeforeNaming) GBeforeNaming(FileName);
+}
+void SkipSleeps(bool On) { GSkipSleeps = On; }
+bool SkippingSleeps() { return GSkipSleeps; }
+double SleptMilliseconds() { return static_cast<double>(GSleptMicroseconds.load()) / 1000.0; }
+void AddSleptMilliseconds(double Milliseconds) {
+    GSleptMicroseconds += static_cast<long long>(Milliseconds * 1000.0);
 }
 }  // namespace CoreSeams
 

@@ -27,6 +27,13 @@ void AddShellOpen(const ShellOpenRecord& Record);
 void SetBeforeNaming(std::function<void(const std::string&)> Hook);
 // Used by the file writers.
 void BeforeNaming(const std::string& FileName);
+// While skipping, Sleep returns at once. Either way Sleep adds to SleptMilliseconds: the time it really
+// slept, or the time it was asked to sleep while skipping. For benchmarks that take the prescribed waits
+// out of a run, or subtract them from it.
+void SkipSleeps(bool On);
+double SleptMilliseconds();
+void AddSleptMilliseconds(double Milliseconds);
+bool SkippingSleeps();
 }  // namespace CoreSeams
 
 // Full path of the running program (from /proc/self/exe), or the override set for tests.

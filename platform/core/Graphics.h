@@ -269,6 +269,7 @@ class TBitmap : public TObject {
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     // Keeps the old pixels at the top left; new pixels are white. Throws EOutOfResources when too large.
+    // The storage is reused when it is large enough and not shared.
     void SetSize(int AWidth, int AHeight);
     // The new size with pixels left as the storage holds them, for a writer that fills every pixel; the
     // storage is reused when it is large enough, so no fresh pages are faulted in.
@@ -326,6 +327,8 @@ class TBitmap : public TObject {
     void Touch();
     // Gives this bitmap pixels of its own before they are written.
     void Unshare();
+    // SetSize within the storage's capacity.
+    void ResizeInPlace(int AWidth, int AHeight, int RowBytes);
 
     // Growing the storage leaves the new bytes as they come; every writer says what they hold.
     template <typename T>

@@ -290,7 +290,16 @@ BOOL CloseHandle(HANDLE Object) {
     return TRUE;
 }
 
-void Sleep(DWORD Milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds)); }
+void Sleep(DWORD Milliseconds) {
+    if (CoreSeams::SkippingSleeps()) {
+        CoreSeams::AddSleptMilliseconds(Milliseconds);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+    CoreSeams::AddSleptMilliseconds(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 
 DWORD GetTickCount() {
     using namespace std::chrono;

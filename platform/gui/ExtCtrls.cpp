@@ -97,7 +97,11 @@ void TImage::Paint() {
     TBitmap* b = FPicture->Bitmap();
     if (b->Empty()) return;
     // Transparent: the key colour (the bottom-left pixel) shows the controls below through the image.
-    const QImage img = ToQImage(*b, FTransparent);
+    // Opaque pictures are drawn straight from the bitmap's rows, which nothing changes while they paint.
+    const TBitmap* pixels = b;
+    const QImage img =
+        FTransparent ? ToQImage(*b, true)
+                     : QImage(pixels->Bits(), b->Width(), b->Height(), b->RowBytes(), QImage::Format_BGR888);
     QRect dest(0, 0, b->Width(), b->Height());
     if (FStretch) {
         dest = QRect(0, 0, Width(), Height());

@@ -12,6 +12,21 @@ namespace testsupport {
 void ProcessEvents() { QApplication::processEvents(); }
 
 void WaitWithEvents(int Milliseconds) { QTest::qWait(Milliseconds); }
+struct PaintCounter::Filter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+PaintCounter::PaintCounter(TControl* Control) : FFilter(std::make_unique<Filter>()) {
+    QtAccess::Widget(Control)->installEventFilter(FFilter.get());
+}
+
+PaintCounter::~PaintCounter() = default;
+
+int PaintCounter::Count() const { return FFilter->paints; }
 
 void ClickAt(TControl* Control, int X, int Y) {
     QTest::mouseClick(QtAccess::Widget(Control), Qt::LeftButton, Qt::NoModifier, QPoint(X, Y));

@@ -4,6 +4,7 @@
 // focus moves as it would (a rebuild that steals it shows up). Mouse and window actions run the pending
 // events after them; keys do not, so that a test can chord them.
 
+#include <memory>
 #include <string>
 
 #include "Controls.h"
@@ -37,6 +38,20 @@ bool KeyClickOnFocus(char Key, TShiftState Shift = TShiftState());
 bool HasFocus(const TControl* Control);
 // Activates the form's window and waits until it is active; false when it does not become active.
 bool ActivateWindow(TForm* Form);
+
+// Counts the paint events that reach a control's widget from its creation on.
+class PaintCounter {
+  public:
+    explicit PaintCounter(TControl* Control);
+    ~PaintCounter();
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    int Count() const;
+
+  private:
+    struct Filter;
+    std::unique_ptr<Filter> FFilter;
+};
 
 // The font family the toolkit draws a font name with.
 std::string FontFamilyShown(const std::string& Name);

@@ -60,6 +60,32 @@ TEST(CoreCanvas, ResizeKeepsTopLeftAndAddsWhite) {
     EXPECT_EQ(s.Where(clRed).size(), 0u);
 }
 
+TEST(CoreCanvas, ResizeWithinTheStorageMovesTheKeptRows) {
+    // Each new size fits in the 40 x 30 picture's storage: the pixels stay in it, the kept corner moves
+    // to the new rows, and everything else, row padding included, is white as in a fresh bitmap.
+    const struct { int w, h; } sizes[] = {{50, 20}, {20, 45}, {41, 29}, {40, 12}, {7, 3}, {0, 0}};
+    const auto value = [](int x, int y) { return static_cast<unsigned char>(x * 7 + y * 13 + 1); };
+    for (const auto& size : sizes) {
+        TBitmap b;
+        b.SetSize(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) b.ScanLine(y)[x] = value(x, y);
+        const unsigned char* storage = static_cast<const TBitmap&>(b).Bits();
+        b.SetSize(size.w, size.h);
+        const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h);
+        if (size.h > 0) {
+            EXPECT_EQ(static_cast<const TBitmap&>(b).Bits(), storage) << what;
+        }
+        for (int y = 0; y < size.h; ++y) {
+            for (int x = 0; x < b.RowBytes(); ++x) {
+                const bool kept = x < 3 * std::min(size.w, 40) && y < 30;
+                ASSERT_EQ(b.ScanLine(y)[x], kept ? value(x, y) : 0xFF)
+                    << what << " at byte " << x << ", row " << y;
+            }
+        }
+    }
+}
+
 TEST(CoreCanvas, LineColoursStartAndStopsBeforeEnd) {
     struct Case {
         int X0, Y0, X1, Y1;

@@ -45,10 +45,13 @@ class BatchUnderMemoryLimit : public MainWindowForms {
     void PrepareFolder() override {
         for (const char* name : {"libfacedetect.so", "haarcascade_frontalface_default.xml", "ago.xml"})
             fs::create_symlink(std::string(LUMORA_PROGRAM_DIR) + "/" + name, Folder() + name);
-        for (const char* batch : {"warm-up", "portraits"}) {
-            ForceDirectories(Folder() + batch);
-            portraits::Write(LUMORA_FIXTURE_DIR, portraits::SmallSet()[0], Folder() + batch + "/p0.jpg");
-        }
+        // The batch's photo is larger than the warm-up's, so that the batch needs memory beyond what the
+        // warm-up left to be reused.
+        ForceDirectories(Folder() + "warm-up");
+        portraits::Write(LUMORA_FIXTURE_DIR, portraits::SmallSet()[0], Folder() + "warm-up/p0.jpg");
+        ForceDirectories(Folder() + "portraits");
+        portraits::Write(LUMORA_FIXTURE_DIR, {"portrait-oval-office.jpg", 4000, false, 0},
+                         Folder() + "portraits/p0.jpg");
     }
 
     // Drops the folder as the toolkit delivers a drop (what escapes the handler goes to the application's
@@ -113,7 +116,8 @@ TEST_F(BatchUnderMemoryLimit, EndsWithTheBoxOrAsAPlainRunNeverByEndingTheProcess
     // Limits from the address space in use when the batch starts (what the warm-up left mapped and the
     // batch reuses) down to far below it, where the photo cannot even be loaded.
     bool cut = false;
-    for (const int belowMb : {0, 50, 100, 400}) {
+    // The work bitmaps keep their storage between photos, so the last limit lies far below.
+    for (const long long belowMb : {0LL, 50LL, 100LL, 400LL, plain.StartedKb / 1024 / 2}) {
         SCOPED_TRACE(std::to_string(belowMb) + " MB below the address space in use");
         const BatchEnd end = RunBatch(plain.StartedKb - belowMb * 1024LL);
         EXPECT_FALSE(end.Child.TimedOut);

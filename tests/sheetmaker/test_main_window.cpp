@@ -11,6 +11,7 @@
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "MainWindowForms.h"
+#include "RealInput.h"
 #include "StdCtrls.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -392,6 +393,20 @@ TEST_F(MainWindowStart, MemoryReportHasElevenLinesInTheirFormats) {
     ASSERT_FALSE(Form2->Visible());
     Form1->ShowMemoryStatus();
     EXPECT_EQ(Form2->Memo1->Lines().Count(), 11);
+}
+
+TEST_F(MainWindowStart, MemoryReportLeavesThePreviewToThePump) {
+    // A report marks the preview for painting and pumps; refreshes that come faster than the pump runs
+    // paint it once at the next pump instead of once each.
+    StartForms();
+    Form3->Show();
+    testsupport::ProcessEvents();
+    testsupport::PaintCounter paints(Form3->Image1);
+    constexpr int Reports = 20;
+    for (int i = 0; i < Reports; ++i) Form1->ShowMemoryStatus();
+    EXPECT_LT(paints.Count(), Reports);
+    testsupport::ProcessEvents();
+    EXPECT_GE(paints.Count(), 1);
 }
 
 }  // namespace

@@ -83,18 +83,25 @@ TEST_F(PixelOperations, RefusalChangesNothing) {
     EXPECT_EQ(Form1->State().PixelBuffer.At(4, 0), 0u);
 }
 
-TEST_F(PixelOperations, SharpenAndRotateLeaveTheirInputInTheBuffer) {
+TEST_F(PixelOperations, SharpenAndRotateLeaveTheBufferAsItWas) {
+    // Both work from the bitmap's rows; nothing reads the buffer after them, so they do not fill it.
     StartForms(false);
+    auto packed = RandomBitmap(4, 4, 8);
+    Form1->BitmapToPixelBuffer(packed.get());
     auto photo = RandomBitmap(12, 9, 6), original = RandomBitmap(12, 9, 6);
     EXPECT_EQ(Form1->SharpenBitmap(photo.get()), 0);
-    EXPECT_EQ(Form1->State().PixelBuffer.At(5, 4), PixelOf(original.get(), 5, 4));
     EXPECT_NE(PixelOf(photo.get(), 5, 4), PixelOf(original.get(), 5, 4));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(3, 3), PixelOf(packed.get(), 3, 3));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(5, 4), 0u);
 
     auto target = std::make_unique<TBitmap>();
+    target->SetSize(20, 20);
+    EXPECT_EQ(Form1->RotateBitmapSmooth(original.get(), target.get(), 123), 0);
     target->SetSize(9801, 2);  // white, beyond the buffers
     EXPECT_EQ(Form1->RotateBitmapSmooth(original.get(), target.get(), 123), -1);
     EXPECT_EQ(PixelOf(target.get(), 4900, 1), 0xFFFFFFu);
-    EXPECT_EQ(Form1->State().PixelBuffer.At(11, 8), PixelOf(original.get(), 11, 8));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(3, 3), PixelOf(packed.get(), 3, 3));
+    EXPECT_EQ(Form1->State().PixelBuffer.At(11, 8), 0u);
 }
 
 TEST_F(PixelOperations, PicturesBeyondTheBuffersAreStillSharpenedAndTurned) {

@@ -6,6 +6,7 @@
 
 #include "PixelTestPicture.h"
 #include "Sharpen.h"
+#include "SharpenDivision.h"
 
 namespace {
 
@@ -42,9 +43,24 @@ TestPicture ReferenceSharpen(const TestPicture& in) {
     return out;
 }
 
-TestPicture Sharpened(TestPicture p) {
-    SharpenPixels(p.View());
+TestPicture Sharpened(TestPicture p, SharpenKernel kernel = FastestSharpenKernel()) {
+    SharpenPixels(p.View(), kernel);
     return p;
+}
+
+const char* KernelName(SharpenKernel kernel) { return kernel == SharpenKernel::Avx2 ? "AVX2" : "plain"; }
+
+TEST(PixelSharpen, ReciprocalDividesExactlyBelowTheClamp) {
+    // Every quotient the clamp to 255 leaves to the division, for every luma.
+    for (uint32_t y = 1; y <= 256; ++y) {
+        const uint32_t m = SharpenReciprocal(static_cast<int>(y));
+        for (uint32_t n = 0; n < 256 * y; ++n)
+            if ((n * m) >> SharpenReciprocalShift != n / y) {
+                ADD_FAILURE() << n << " div " << y;
+                return;
+            }
+    }
+    EXPECT_EQ(SharpenReciprocal(0), 0u);
 }
 
 TEST(PixelSharpen, InnerPixelsByTheLumaRule) {
@@ -97,20 +113,24 @@ TEST(PixelSharpen, KeyColourStillCountsInItsNeighboursBlur) {
 }
 
 TEST(PixelSharpen, MatchesPlainVersionOnRandomPictures) {
-    const int sizes[][2] = {{3, 3}, {4, 7}, {17, 5}, {64, 48}, {101, 3}, {3, 101}};
-    uint32_t seed = 10;
-    for (const auto& s : sizes) {
-        const TestPicture p = RandomPicture(s[0], s[1], seed++);
-        EXPECT_EQ(Sharpened(p), ReferenceSharpen(p)) << s[0] << "x" << s[1];
-    }
+    // Widths around the vector lengths, so that every kernel's tail is met.
+    const int sizes[][2] = {{3, 3}, {4, 7}, {17, 5}, {64, 48}, {101, 3}, {3, 101}, {10, 4}, {11, 4}};
     // Few grey levels and dark colours hit the exact quotients, the clamps and luma 0.
     std::mt19937 rng(99);
-    TestPicture p(60, 40);
+    TestPicture palettePicture(60, 40);
     const uint32_t palette[] = {0x000000, 0x000001, 0x0000FF, 0xFFFFFF,
                                 0x010101, 0x808080, 0x0A0000, 0xFF00FF};
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) p.Set(x, y, palette[rng() % 8]);
-    EXPECT_EQ(Sharpened(p), ReferenceSharpen(p));
+        for (int x = 0; x < 60; ++x) palettePicture.Set(x, y, palette[rng() % 8]);
+    for (const SharpenKernel kernel : RunnableSharpenKernels()) {
+        uint32_t seed = 10;
+        for (const auto& s : sizes) {
+            const TestPicture p = RandomPicture(s[0], s[1], seed++);
+            EXPECT_EQ(Sharpened(p, kernel), ReferenceSharpen(p))
+                << s[0] << "x" << s[1] << " " << KernelName(kernel);
+        }
+        EXPECT_EQ(Sharpened(palettePicture, kernel), ReferenceSharpen(palettePicture)) << KernelName(kernel);
+    }
 }
 
 }  // namespace

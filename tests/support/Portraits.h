@@ -18,8 +18,28 @@ struct Spec {
     std::string fixture;  // file in the fixture folder; empty: a ramp picture with no face
     int longSide = 3000;
     bool mirrored = false;
-    int padPercent = 0;  // canvas this much wider than the portrait, which stands at its right edge
+    int padPercent = 0;   // canvas this much wider than the portrait, which stands at its right edge
+    bool turned = false;  // the whole photo turned a quarter clockwise, as a camera held sideways leaves it
 };
+
+namespace detail {
+inline void TurnQuarterClockwise(TBitmap& picture) {
+    TBitmap turned;
+    turned.SetPixelFormat(pf24bit);
+    const int w = picture.Width(), h = picture.Height();
+    turned.SetSizeForOverwrite(h, w);
+    for (int y = 0; y < w; ++y) {
+        unsigned char* row = turned.ScanLine(y);
+        for (int x = 0; x < h; ++x) {
+            const unsigned char* p = picture.ScanLine(h - 1 - x) + 3 * y;
+            row[3 * x] = p[0];
+            row[3 * x + 1] = p[1];
+            row[3 * x + 2] = p[2];
+        }
+    }
+    picture.SwapPixels(turned);
+}
+}  // namespace detail
 
 // Writes the photo of Spec as a JPEG (quality 90) at Path.
 inline void Write(const std::string& FixtureFolder, const Spec& S, const std::string& Path) {
@@ -63,6 +83,7 @@ inline void Write(const std::string& FixtureFolder, const Spec& S, const std::st
             }
         }
     }
+    if (S.turned) detail::TurnQuarterClockwise(out);
     TJPEGImage jpeg;
     jpeg.SetCompressionQuality(90);
     jpeg.Assign(&out);
@@ -80,6 +101,18 @@ inline std::vector<Spec> BatchSet(int Count) {
         s.mirrored = (i / 2) % 2 == 1;
         s.padPercent = i % 3 == 2 ? 40 : 0;
         specs.push_back(s);
+    }
+    return specs;
+}
+
+// The batch benchmark's photos: Count portraits whose long side, padding included, is spread over 3000..4000
+// pixels; every sixth one off-centre on a canvas 20 % wider (the portrait fixture is tall enough for that
+// to stay within its height), every other pair mirrored, every fourth turned a quarter.
+inline std::vector<Spec> BenchmarkSet(int Count) {
+    std::vector<Spec> specs = BatchSet(Count);
+    for (int i = 0; i < Count; ++i) {
+        specs[i].padPercent = i % 6 == 2 ? 20 : 0;
+        specs[i].turned = i % 4 == 3;
     }
     return specs;
 }
