@@ -1,11 +1,13 @@
 #include "CoreSeams.h"
 
+#include <atomic>
 #include <climits>
 
 #include <unistd.h>
 
 namespace {
 bool GRecording = false;
+std::atomic<bool> GSkipSleeps{false};
 std::vector<ShellOpenRecord> GShellOpens;
 std::string GProgramOverride;
 }  // namespace
@@ -16,6 +18,8 @@ bool RecordingShellOpens() { return GRecording; }
 const std::vector<ShellOpenRecord>& ShellOpens() { return GShellOpens; }
 void ClearShellOpens() { GShellOpens.clear(); }
 void AddShellOpen(const ShellOpenRecord& Record) { GShellOpens.push_back(Record); }
+void SkipSleeps(bool On) { GSkipSleeps = On; }
+bool SkippingSleeps() { return GSkipSleeps; }
 }  // namespace CoreSeams
 
 std::string ProgramFilePath() {

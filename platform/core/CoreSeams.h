@@ -21,6 +21,10 @@ const std::vector<ShellOpenRecord>& ShellOpens();
 void ClearShellOpens();
 // Used by ShellExecuteA while recording.
 void AddShellOpen(const ShellOpenRecord& Record);
+// While on, Sleep returns at once: for tests that run a batch many times over, where only the order of
+// the steps matters.
+void SkipSleeps(bool On);
+bool SkippingSleeps();
 }  // namespace CoreSeams
 
 // Full path of the running program (from /proc/self/exe), or the override set for tests.

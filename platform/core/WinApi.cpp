@@ -290,7 +290,10 @@ BOOL CloseHandle(HANDLE Object) {
     return TRUE;
 }
 
-void Sleep(DWORD Milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds)); }
+void Sleep(DWORD Milliseconds) {
+    if (CoreSeams::SkippingSleeps()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+}
 
 DWORD GetTickCount() {
     using namespace std::chrono;
