@@ -41,8 +41,6 @@ const ActionName kActions[] = {{Action::Skip, "skip"},
                                {Action::Abort, "abort"},
                                {Action::TurnLeft, "turn_left"}};
 
-void PrintTo(const ActionName& A, std::ostream* Out) { *Out << A.Name; }
-
 // The button the action clicks; null for the drop.
 TBitBtn* ButtonOf(Action What) {
     switch (What) {
@@ -63,6 +61,10 @@ bool Clickable(Action What) {
     TBitBtn* button = ButtonOf(What);
     return button == nullptr || (button->Visible() && button->Enabled());
 }
+
+// Whether the window turns the action away at once: the skip, the drop and the turn do nothing while it
+// is busy ("中断" is taken at any time).
+bool Refused(Action What) { return What != Action::Abort && Form1->State().Busy; }
 
 struct Photo {
     const char* Name;
@@ -171,7 +173,8 @@ class BatchInterruptions : public face_test::FaceWindowTest {
     }
 };
 
-// One case, told by the sweep below through the environment: the action's name and the pump's number.
+// One case, told by the sweep below through the environment: the action's name and the pump's number, or
+// 0 for the action at every pump where the window refuses it.
 TEST_F(BatchInterruptions, DISABLED_OneCase) {
     const char* told = std::getenv(kCaseVariable);
     ASSERT_NE(told, nullptr);
@@ -185,7 +188,7 @@ TEST_F(BatchInterruptions, DISABLED_OneCase) {
 
     bool delivered = false;
     RunBatch([&](int n) {
-        if (n != pump) return;
+        if (pump == 0 ? !Refused(action->What) : n != pump) return;
         delivered = true;
         Deliver(action->What);
     });
@@ -218,14 +221,31 @@ testsupport::ChildResult RunCase(const ActionName& Action, int Pump, const std::
         std::chrono::minutes(3));
 }
 
-class EveryPump : public BatchInterruptions, public ::testing::WithParamInterface<ActionName> {};
+// The pumps of one action, or every Parts-th of them from Part on (an action taken at every pump is
+// swept in parts that run side by side).
+struct Sweep {
+    ActionName Action;
+    int Part = 0, Parts = 1;
+};
+const Sweep kSweeps[] = {
+    {kActions[0]}, {kActions[1]}, {kActions[2], 0, 2}, {kActions[2], 1, 2}, {kActions[3]}};
+
+void PrintTo(const Sweep& S, std::ostream* Out) { *Out << S.Action.Name << " " << S.Part << "/" << S.Parts; }
+
+class EveryPump : public BatchInterruptions, public ::testing::WithParamInterface<Sweep> {};
 
 // The batch undisturbed tells how many pumps it has and where the operator could act; then one case for
-// each pump where the action can be taken (a hidden or disabled button cannot be clicked).
+// each pump where the action is taken, and one for all the pumps where the window refuses it together
+// (each of those alone would be the undisturbed batch). A hidden or disabled button cannot be clicked.
 TEST_P(EveryPump, NoCrashNoHangNoMixedSheet) {
-    const ActionName action = GetParam();
+    const ActionName action = GetParam().Action;
+    const int part = GetParam().Part, parts = GetParam().Parts;
     std::vector<bool> possible;
-    RunBatch([&](int) { possible.push_back(Clickable(action.What)); });
+    bool refused = false;
+    RunBatch([&](int) {
+        possible.push_back(Clickable(action.What) && !Refused(action.What));
+        refused = refused || Refused(action.What);
+    });
     // Undisturbed, the batch writes a sheet of each photo.
     CheckSheets();
     for (const Photo& p : kBatch) EXPECT_TRUE(FileExists(Form1->State().AppFolder + "写真シート/" + p.Name));
@@ -234,9 +254,9 @@ TEST_P(EveryPump, NoCrashNoHangNoMixedSheet) {
     const std::string log = Folder() + "case.log";
     const auto start = std::chrono::steady_clock::now();
     int cases = 0;
-    for (size_t i = 0; i < possible.size(); ++i) {
-        if (!possible[i]) continue;
-        const int pump = static_cast<int>(i) + 1;
+    for (size_t i = 0; i <= possible.size(); ++i) {
+        if (static_cast<int>(i) % parts != part || (i == 0 ? !refused : !possible[i - 1])) continue;
+        const int pump = static_cast<int>(i);
         ++cases;
         const testsupport::ChildResult r = RunCase(action, pump, log);
         EXPECT_TRUE(!r.TimedOut && r.Signal == 0 && r.ExitCode == 0)
@@ -247,11 +267,17 @@ TEST_P(EveryPump, NoCrashNoHangNoMixedSheet) {
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s at %d of %zu pumps: %lld s\n", action.Name, cases, possible.size(),
+    std::printf("%s: %d cases over %zu pumps in %lld s\n", action.Name, cases, possible.size(),
                 static_cast<long long>(seconds));
 }
 
-INSTANTIATE_TEST_SUITE_P(BatchInterruptions, EveryPump, ::testing::ValuesIn(kActions),
-                         [](const ::testing::TestParamInfo<ActionName>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(BatchInterruptions, EveryPump, ::testing::ValuesIn(kSweeps),
+                         [](const ::testing::TestParamInfo<Sweep>& info) {
+                             const Sweep& s = info.param;
+                             return std::string(s.Action.Name) +
+                                    (s.Parts > 1
+                                         ? "_" + std::to_string(s.Part + 1) + "_of_" + std::to_string(s.Parts)
+                                         : "");
+                         });
 
 }  // namespace
