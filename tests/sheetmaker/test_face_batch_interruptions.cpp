@@ -227,8 +227,8 @@ struct Sweep {
     ActionName Action;
     int Part = 0, Parts = 1;
 };
-const Sweep kSweeps[] = {
-    {kActions[0]}, {kActions[1]}, {kActions[2], 0, 2}, {kActions[2], 1, 2}, {kActions[3]}};
+const Sweep kSweeps[] = {{kActions[0]},       {kActions[1]},       {kActions[2], 0, 3},
+                         {kActions[2], 1, 3}, {kActions[2], 2, 3}, {kActions[3]}};
 
 void PrintTo(const Sweep& S, std::ostream* Out) { *Out << S.Action.Name << " " << S.Part << "/" << S.Parts; }
 
