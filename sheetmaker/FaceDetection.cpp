@@ -1,6 +1,7 @@
 // Automatic recognition: the photo goes to the face-detection library as a JPEG file, the face (and the
 // chin) it reports become the crop frame, failures are logged and the face is kept as a sample.
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -44,6 +45,9 @@ constexpr int kNothingFound = -7;
 // Candidates of the second pass that are looked at.
 constexpr int kMaxCandidates = 10;
 
+// The pause of every recognition after the library is loaded.
+constexpr long long kRecognitionWaitMs = 500;
+
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
     SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
 }
@@ -77,7 +81,9 @@ class LibraryHold {
 };
 
 // The library's passes of one recognition: the first face pass, the second when the first is doubtful,
-// the chin; on a thread of its own while the window waits. Reads only what it was given.
+// the chin; on a helper thread while the window waits. It works on its own share of the square photo and
+// its own scratch copy; besides them it writes only the temporary image, which nothing else touches
+// during the wait.
 struct FaceSearch {
     SetMinSizeFn SetMinSize = nullptr;
     FacedetectFn Facedetect = nullptr;
@@ -85,8 +91,8 @@ struct FaceSearch {
     int MinSize = 0, Neighbours = 0, Quality = 90, W = 0, H = 0;
     bool UpperHalf = false, Chin = false;
     face::HeadTopSetup HeadTop;
-    TBitmap* Square = nullptr;  // not written
-    TBitmap Strip;              // the scratch bitmap's copy, where the chin strip is cut
+    TBitmap Square;  // shares the window's pixels without touching the window's bitmap
+    TBitmap Strip;   // the scratch bitmap's copy, where the chin strip is cut
 
     int Status = 0, Count = 0;
     face::Box Face;
@@ -97,14 +103,10 @@ struct FaceSearch {
 
     bool Valid(const face::Box& b, std::vector<face::SamplePoint>& dots) {
         face::SamplePoint dot;
-        const bool valid = face::FrameValid(HeadTop, *Square, b, W, H, dot);
+        const bool valid = face::FrameValid(HeadTop, Square, b, W, H, dot);
         dots.push_back(dot);
         return valid;
     }
-
-    // Runs after the passes, on their thread: the next batch photo is prepared once the library's
-    // pictures are gone, so that the two never take memory at once.
-    std::function<void()> Then;
 
     void Run() {
         try {
@@ -112,7 +114,6 @@ struct FaceSearch {
         } catch (...) {
             Failure = std::current_exception();
         }
-        if (Then) Then();
     }
 
     void Passes() {
@@ -147,7 +148,7 @@ struct FaceSearch {
         if (!Chin || Face.R <= Face.L || Face.B <= Face.T) return;
         ChinFound.StripTop = face::ChinStripTop(Face, H);
         const int fh = Face.B - Face.T;
-        CutPiece(Strip, *Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
+        CutPiece(Strip, Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
         StripCut = true;
         try {
             SaveJpegFile(Strip, Quality, kTempFile);
@@ -290,16 +291,16 @@ int TForm1::DetectFace(TObject* Sender) {
     const int W = FState.SquarePhotoBitmap->Width();
     const int H = FState.SquarePhotoBitmap->Height();
     try {
-        // A batch photo prepared ahead brings this image already encoded, while its square is untouched.
-        if (!Prepared.TempJpeg.empty() && Prepared.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
-            Prepared.Quality == Form2->JpegQuality())
-            WriteFileAtomic(kTempFile, Prepared.TempJpeg.data(), Prepared.TempJpeg.size());
+        // A batch photo made ahead brings this image already encoded, while its square is untouched.
+        if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
+            TakenOver.Quality == Form2->JpegQuality())
+            WriteFileAtomic(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
         else
             WriteJpeg(FState.SquarePhotoBitmap.get(), kTempFile);
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
-    Prepared.TempJpeg = std::vector<unsigned char>();
+    TakenOver.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
     if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", result::LibraryNotLoaded);
@@ -319,8 +320,8 @@ int TForm1::DetectFace(TObject* Sender) {
     Application->ProcessMessages();
 
     // The passes over the library need nothing of the window but what is taken here, and the window does
-    // nothing while it waits: they run during the wait, and so does the preparing of the next batch photo.
-    // What they would have shown is shown after it, in their order.
+    // nothing while it waits: they run during the wait. What they would have shown is shown after it, in
+    // their order.
     FaceSearch search;
     search.SetMinSize = setMinSize;
     search.Facedetect = facedetect;
@@ -333,17 +334,22 @@ int TForm1::DetectFace(TObject* Sender) {
     search.W = W;
     search.H = H;
     search.HeadTop = CaptureHeadTopSetup();
-    search.Square = FState.SquarePhotoBitmap.get();
+    search.Square.Assign(FState.SquarePhotoBitmap.get());
     search.Strip.Assign(FState.WorkBitmap.get());
-    std::string next;
-    if (NextBatchPhoto(next))
-        search.Then = [this, next, settings = PrefetchSettings()] { Prefetch.Start(next, settings); };
-    // Without a thread of their own the passes run here, after the same wait.
+    const auto waitStart = std::chrono::steady_clock::now();
     HelperThread passes;
-    const bool helped = passes.Start([&search] { search.Run(); });
-    Sleep(500);
-    if (!helped) search.Run();
+    if (!passes.Start([&search] { search.Run(); })) search.Run();
     passes.Join();
+    search.Square.Assign(nullptr);
+    // Once the passes have ended, and with them the library's pictures, the next batch photo is made ahead
+    // during the rest of the wait: the two never take memory at once, and the wait stays as long.
+    std::string next;
+    // Nothing is made ahead for a batch that stops after this step.
+    if (!FState.AbortRequested && NextBatchPhoto(next)) Prefetch.Start(next, PrefetchSettings());
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitStart)
+            .count();
+    if (waited < kRecognitionWaitMs) Sleep(static_cast<DWORD>(kRecognitionWaitMs - waited));
 
     for (const face::SamplePoint& dot : search.FirstDots) DrawSampleDot(dot);
     if (search.SecondPass) {

@@ -118,6 +118,10 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
     if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
 
+    // Every step holds the workspace while it composes and opens the next photo, not only the press's
+    // first: a drop or a skip at one of its pumps would pull the photo and the sheet from under it. It lets
+    // go before the recognition and at its end, so the loop's commands still get in between the steps.
+    FState.Busy = true;
     Form3->Show();
     SetWorkButtonsEnabled(false);
     if (!CheckBox4->Checked()) {

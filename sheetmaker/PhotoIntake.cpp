@@ -211,4 +211,8 @@ void TForm1::BitBtn10Click(TObject* Sender) {
     }
 }
 
-void TForm1::BitBtn11Click(TObject* Sender) { FState.AbortRequested = true; }
+void TForm1::BitBtn11Click(TObject* Sender) {
+    FState.AbortRequested = true;
+    // The batch stops after this step: a photo being made ahead stops at once instead of being waited for.
+    Prefetch.Cancel();
+}

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "BusyScope.h"
 #include "ComCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -35,13 +36,19 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     if (Path.empty()) return result::NoPhotoPath;
     if (!FileExists(Path)) return result::PhotoMissing;
 
+    // The load holds the workspace: the sizes below belong to the photo decoded here, so no command that
+    // would open or turn another photo may run at its pumps (they find the window busy, as during any
+    // other long operation).
+    BusyScope busy(FState.Busy);
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
     FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
-    Prepared.ViewReady = false;
-    Prepared.TempJpeg.clear();
-    // A photo prepared ahead (batch) comes decoded and reduced; every step the operator sees stays.
-    PhotoPrefetch::Result* ready = Prefetch.Take(Path, PrefetchSettings());
+    TakenOver.ViewReady = false;
+    TakenOver.TempJpeg.clear();
+    // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The
+    // pictures are the load's own from here on, whatever runs at its pumps.
+    const PhotoPrefetch::Settings settings = PrefetchSettings();
+    std::unique_ptr<PhotoPrefetch::Result> ready = Prefetch.Take(Path, settings);
     int w, h;
     if (ready) {
         FState.PhotoBitmap->SwapPixels(ready->Photo);
@@ -61,7 +68,8 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoPath = Path;
     Application->ProcessMessages();
 
-    if (Form2->ReduceLargePhotos() && view::NeedsLoadReduction(w, h)) {
+    // The setting as it stood when the photo was taken over: a photo reduced ahead is not reduced twice.
+    if (settings.ReduceOnLoad && view::NeedsLoadReduction(w, h)) {
         int rw, rh;
         view::LoadReducedSize(w, h, rw, rh);
         StatusBar1->Panels()->Items(2)->SetText("画像を縮小しています...");
@@ -112,15 +120,13 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     square->Draw(ox, oy, FState.PhotoBitmap.get());
 
     if (ready) {
-        Prepared.ViewReady = ready->ViewReady;
-        Prepared.View.SwapPixels(ready->View);
-        Prepared.ViewSide = ready->Made.ViewSide;
-        Prepared.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
-        Prepared.TempJpeg.swap(ready->TempJpeg);
-        Prepared.Quality = ready->Made.Quality;
-        Prepared.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
-        // What the window gave back for the prepared pixels goes now.
-        Prefetch.Cancel();
+        TakenOver.ViewReady = ready->ViewReady;
+        TakenOver.View.SwapPixels(ready->View);
+        TakenOver.ViewSide = ready->Made.ViewSide;
+        TakenOver.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
+        TakenOver.TempJpeg.swap(ready->TempJpeg);
+        TakenOver.Quality = ready->Made.Quality;
+        TakenOver.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
     }
     return result::Ok;
 }

@@ -16,11 +16,18 @@ ImageView ViewOf(TBitmap& Bitmap) {
     return {Bitmap.Width(), Bitmap.Height(), Bitmap.RowBytes(), Bitmap.Bits()};
 }
 
+// Thrown by a row source when the window dropped the job: it ends between two rows.
+struct Stopped {};
+
 // The photo's pixel steps of the loading, as the window takes them: the photo is read row by row and
 // reduced as it comes, so that no more than the reduced photo is held. False where the window would do
 // something this cannot (a refused reduction falls back to a stretch through the window's scratch
-// bitmap) or the file does not decode; the window then loads as usual.
-bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPrefetch::Result& R) {
+// bitmap), the file does not decode or the job was dropped; the window then loads as usual.
+bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, const std::atomic<bool>& Stop,
+                  PhotoPrefetch::Result& R) {
+    const auto checkStop = [&Stop] {
+        if (Stop.load(std::memory_order_relaxed)) throw Stopped();
+    };
     try {
         TJpegRowReader reader(Path);
         const int w = reader.Width(), h = reader.Height();
@@ -37,16 +44,17 @@ bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPre
         R.Photo.SetPixelFormat(pf24bit);
         R.Photo.SetSizeForOverwrite(pw, ph);
         const ImageView photo = ViewOf(R.Photo);
+        const auto readRow = [&](uint8_t* row) {
+            checkStop();
+            reader.ReadRows(&row, 1);
+        };
         if (reduce) {
-            AreaShrinkRows(
-                w, h, [&reader](uint8_t* row) { reader.ReadRows(&row, 1); }, photo);
+            AreaShrinkRows(w, h, readRow, photo);
         } else {
-            for (int y = 0; y < ph; ++y) {
-                uint8_t* row = photo.Row(y);
-                reader.ReadRows(&row, 1);
-            }
+            for (int y = 0; y < ph; ++y) readRow(photo.Row(y));
         }
 
+        checkStop();
         int fw, fh;
         view::FittedSize(pw, ph, S.ViewSide, fw, fh);
         if (S.ViewSide > 0 && ShrinkRefusal(pw, ph, fw, fh) == 0) {
@@ -55,13 +63,14 @@ bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPre
             AreaShrink(photo, ViewOf(R.View), kPrefetchShrinkThreads);
             R.ViewReady = true;
         }
-
+    } catch (const Stopped&) {
+        return false;
     } catch (const std::exception&) {
         return false;
     }
 
     // The recognition's image: the photo centred on a black square of its long side, encoded a row at a
-    // time without the square itself.
+    // time without the square itself. A drop ends the encoding as a failed one.
     const int pw = R.Photo.Width(), ph = R.Photo.Height();
     const int side = pw > ph ? pw : ph;
     int ox, oy;
@@ -69,6 +78,7 @@ bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPre
     std::vector<uint8_t> row(3 * static_cast<size_t>(side), 0);
     try {
         R.TempJpeg = EncodeJpegRows(side, side, S.Quality, [&](int y) -> const unsigned char* {
+            checkStop();
             std::fill(row.begin(), row.end(), 0);
             if (y >= oy && y < oy + ph)
                 std::memcpy(row.data() + 3 * ox, R.Photo.ScanLine(y - oy), 3 * static_cast<size_t>(pw));
@@ -77,51 +87,54 @@ bool Prepare(const std::string& Path, const PhotoPrefetch::Settings& S, PhotoPre
     } catch (const std::exception&) {
         R.TempJpeg.clear();
     }
-    return true;
+    return !Stop.load();
 }
 
 }  // namespace
 
-PhotoPrefetch::~PhotoPrefetch() { Join(); }
+PhotoPrefetch::~PhotoPrefetch() { Cancel(); }
 
 void PhotoPrefetch::Join() {
-    if (Worker.joinable()) Worker.join();
+    // The job catches every failure of its own; one of the thread's start-up is not the window's either.
+    try {
+        Worker.Join();
+    } catch (...) {
+        if (Job) Job->Ok = false;
+    }
 }
 
 void PhotoPrefetch::Start(const std::string& NewPath, const Settings& S) {
     // The same photo asked for again (a retried recognition): what runs or ran already serves.
-    if (Prepared && NewPath == Path && S == Made) return;
+    if (Job && NewPath == Path && S == Made) return;
     Cancel();
     Path = NewPath;
     Made = S;
     Version = FileVersionOf(Path);
-    Prepared = std::make_unique<Result>();
-    Prepared->Made = S;
-    Ok = false;
-    Worker = std::thread([this] {
-        try {
-            Ok = Prepare(Path, Made, *Prepared);
-        } catch (...) {
-            Ok = false;
-        }
+    auto job = std::make_shared<Work>();
+    job->Pictures = std::make_unique<Result>();
+    job->Pictures->Made = S;
+    // The thread keeps its own copies and its own share of the job: nothing it touches is the window's.
+    const bool started = Worker.Start([job, path = NewPath, settings = S] {
+        job->Ok = MakePictures(path, settings, job->Stop, *job->Pictures);
     });
+    if (started) Job = std::move(job);
 }
 
 void PhotoPrefetch::Cancel() {
+    if (!Job) return;
+    Job->Stop = true;
     Join();
-    Prepared.reset();
-    Ok = false;
+    Job.reset();
 }
 
-PhotoPrefetch::Result* PhotoPrefetch::Take(const std::string& WantedPath, const Settings& S) {
-    if (!Prepared) return nullptr;
+std::unique_ptr<PhotoPrefetch::Result> PhotoPrefetch::Take(const std::string& WantedPath, const Settings& S) {
+    if (!Job) return nullptr;
     Join();
+    std::shared_ptr<Work> job = std::move(Job);
     // The view and the temporary image are checked where they are used; the photo itself depends on the
     // file and on the reduction setting.
-    if (!Ok || WantedPath != Path || S.ReduceOnLoad != Made.ReduceOnLoad ||
-        !(FileVersionOf(WantedPath) == Version)) {
-        Cancel();
+    if (!job->Ok || WantedPath != Path || S.ReduceOnLoad != Made.ReduceOnLoad ||
+        !(FileVersionOf(WantedPath) == Version))
         return nullptr;
-    }
-    return Prepared.get();
+    return std::move(job->Pictures);
 }

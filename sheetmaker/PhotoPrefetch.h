@@ -1,22 +1,22 @@
 #pragma once
-// The next photo of a folder batch prepared on a thread of its own while the window thread waits (the
+// The next photo of a folder batch made ahead on a helper thread while the window thread waits (the
 // recognition's fixed pauses): decoded and reduced on load as the settings ask, reduced to the view, and
-// encoded on its black square as the recognition's temporary image. Only pure computation on its own
-// bitmaps runs there; the window takes the results over, step by step in its own order, only when the file
-// and every setting they were made with are still the same, and otherwise works as if nothing had been
-// prepared.
+// encoded on its black square as the recognition's temporary image. The thread computes only on a job it
+// owns; the window takes the pictures over by value, and only when the very file and every setting they
+// were made with are still the same; otherwise it works as if nothing had been made ahead.
 
+#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Graphics.h"
+#include "HelperThread.h"
 #include "SysUtils.h"
 
 class PhotoPrefetch {
   public:
-    // What the results depend on besides the file.
+    // What the pictures depend on besides the file.
     struct Settings {
         bool ReduceOnLoad = true;  // "長辺が3000pixel以上の画像は縮小してから自動認識する"
         int ViewSide = 0;          // side of the square view
@@ -40,22 +40,31 @@ class PhotoPrefetch {
     PhotoPrefetch(const PhotoPrefetch&) = delete;
     PhotoPrefetch& operator=(const PhotoPrefetch&) = delete;
 
-    // Starts preparing Path, dropping whatever was prepared before.
+    // Starts making Path ahead, dropping whatever was made or running before. When no thread can be had
+    // nothing is made: the photo then loads as usual.
     void Start(const std::string& Path, const Settings& S);
-    // Waits for the thread and drops what it prepared.
+    // Stops a running job at its next row and drops what it made.
     void Cancel();
-    // The prepared photo of Path, when it was made from the file as it is now with the same settings;
-    // otherwise null (the caller loads as usual). Waits for the thread. The result is the caller's until
-    // the next Start, Take or Cancel.
-    Result* Take(const std::string& Path, const Settings& S);
+    // The pictures of Path, handed over, when they were made from the very file now at Path with the same
+    // reduction setting; otherwise null (the caller loads as usual). Waits for the thread; the prefetch
+    // holds nothing afterwards.
+    std::unique_ptr<Result> Take(const std::string& Path, const Settings& S);
+    // Whether a job was started and neither taken nor dropped since.
+    bool Pending() const { return Job != nullptr; }
 
   private:
+    // Shared by the window thread and the helper: the thread writes Pictures and Ok, and reads Stop.
+    struct Work {
+        std::atomic<bool> Stop{false};
+        bool Ok = false;
+        std::unique_ptr<Result> Pictures;
+    };
+    // Waits for the thread; afterwards Job is the window thread's alone.
     void Join();
 
-    std::thread Worker;
+    HelperThread Worker;
     std::string Path;
     TFileVersion Version;
     Settings Made;
-    bool Ok = false;
-    std::unique_ptr<Result> Prepared;
+    std::shared_ptr<Work> Job;
 };

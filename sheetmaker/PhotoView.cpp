@@ -71,12 +71,12 @@ int TForm1::DrawPhotoToView(TBitmap* Source) {
     FState.PhotoLongSide = std::max(sw, sh);
 
     Source->SetTransparent(false);
-    if (Source == FState.PhotoBitmap.get() && Prepared.ViewReady &&
-        Prepared.PhotoStamp == FState.PhotoBitmap->ChangeStamp() && Prepared.ViewSide == d &&
-        Prepared.View.Width() == fw && Prepared.View.Height() == fh) {
+    if (Source == FState.PhotoBitmap.get() && TakenOver.ViewReady &&
+        TakenOver.PhotoStamp == FState.PhotoBitmap->ChangeStamp() && TakenOver.ViewSide == d &&
+        TakenOver.View.Width() == fw && TakenOver.View.Height() == fh) {
         // Reduced ahead with the photo; the reduction's pump stays.
-        FState.ViewBitmap->SwapPixels(Prepared.View);
-        Prepared.ViewReady = false;
+        FState.ViewBitmap->SwapPixels(TakenOver.View);
+        TakenOver.ViewReady = false;
         FState.ViewBitmap->SetPixelFormat(pf24bit);
         FState.ViewBitmap->SetTransparent(false);
         Application->ProcessMessages();

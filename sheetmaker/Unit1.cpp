@@ -316,6 +316,8 @@ void TForm1::Dispatch(TMessage& Message) {
 }
 
 void TForm1::ResetWorkspace() {
+    // Whatever batch photo was being made ahead is not wanted any more.
+    Prefetch.Cancel();
     ScrollBox1->HorzScrollBar()->SetPosition(0);
     ScrollBox1->VertScrollBar()->SetPosition(0);
     ScrollBox1->Repaint();

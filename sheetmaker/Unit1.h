@@ -128,7 +128,7 @@ class TForm1 : public TForm {
 
     // ---- PhotoLoading.cpp: loading and JPEG output ----
     int LoadPhotoFile(TObject* Sender, const std::string& Path);
-    // The batch photo after the one in the workspace, which is prepared while the window waits; false
+    // The batch photo after the one in the workspace, which is made ahead while the window waits; false
     // without one.
     bool NextBatchPhoto(std::string& Path);
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
@@ -299,12 +299,12 @@ class TForm1 : public TForm {
     MainWindowState FState;
     static int FWorkBitmapSide;
 
-    // The next batch photo, prepared on a thread of its own; what it made for the photo now loaded that
-    // later steps would compute again: the view, valid while the photo's stamp stays, and the temporary
-    // image of the recognition, valid while the square's stamp and the quality stay.
+    // The next batch photo, made ahead on a helper thread. What the window took over from it for the photo
+    // now loaded, which later steps would compute again: the view, valid while the photo's stamp stays,
+    // and the temporary image of the recognition, valid while the square's stamp and the quality stay.
     PhotoPrefetch::Settings PrefetchSettings();
     PhotoPrefetch Prefetch;
-    struct PreparedExtras {
+    struct TakenOverPictures {
         bool ViewReady = false;
         TBitmap View;
         unsigned long long PhotoStamp = 0;
@@ -312,7 +312,7 @@ class TForm1 : public TForm {
         std::vector<unsigned char> TempJpeg;
         unsigned long long SquareStamp = 0;
         int Quality = 0;
-    } Prepared;
+    } TakenOver;
     void BuildControls();
     bool CreateWorkBitmaps();
     void ReleaseWorkBitmaps();

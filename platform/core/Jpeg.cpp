@@ -150,6 +150,30 @@ struct EncodeSource {
     void* Context;
 };
 
+// The encoder's output in one malloc'd buffer that doubles when full. Unlike the library's memory
+// destination, which frees and replaces the buffer it was given as it grows, this one always knows which
+// buffer is current, so an encoding that fails half-way frees exactly that one.
+struct GrowingDestination {
+    jpeg_destination_mgr Pub;
+    unsigned char* Buffer;
+    size_t Capacity;
+};
+
+void StartDestination(j_compress_ptr) {}
+void EndDestination(j_compress_ptr) {}
+
+boolean GrowDestination(j_compress_ptr Info) {
+    auto* d = reinterpret_cast<GrowingDestination*>(Info->dest);
+    const size_t capacity = d->Capacity * 2;
+    auto* grown = static_cast<unsigned char*>(std::realloc(d->Buffer, capacity));
+    if (grown == nullptr) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+    d->Pub.next_output_byte = grown + d->Capacity;
+    d->Pub.free_in_buffer = capacity - d->Capacity;
+    d->Buffer = grown;
+    d->Capacity = capacity;
+    return TRUE;
+}
+
 // Holds no C++ object either. The output buffer belongs to the caller (free) on success.
 bool EncodeCore(const EncodeSource* Source, int Width, int Height, int Quality, unsigned char** Out,
                 unsigned long* OutSize, char* Message) {
@@ -159,15 +183,28 @@ bool EncodeCore(const EncodeSource* Source, int Width, int Height, int Quality, 
     InitErrors(err);
     *Out = nullptr;
     *OutSize = 0;
+    GrowingDestination dest{};
+    dest.Pub.init_destination = StartDestination;
+    dest.Pub.empty_output_buffer = GrowDestination;
+    dest.Pub.term_destination = EndDestination;
+    dest.Capacity = 65536;
+    dest.Buffer = static_cast<unsigned char*>(std::malloc(dest.Capacity));
+    if (dest.Buffer == nullptr) {
+        std::snprintf(Message, JMSG_LENGTH_MAX, "%s", "Insufficient memory");
+        return false;
+    }
+    dest.Pub.next_output_byte = dest.Buffer;
+    dest.Pub.free_in_buffer = dest.Capacity;
+    // Read after a jump only through this: the buffer may have moved in between.
+    volatile GrowingDestination* const current = &dest;
     if (setjmp(err.Jump)) {
         jpeg_destroy_compress(&info);
-        std::free(*Out);
-        *Out = nullptr;
+        std::free(current->Buffer);
         std::snprintf(Message, JMSG_LENGTH_MAX, "%s", err.Message);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, Out, OutSize);
+    info.dest = &dest.Pub;
     info.image_width = static_cast<JDIMENSION>(Width);
     info.image_height = static_cast<JDIMENSION>(Height);
     info.input_components = 3;
@@ -186,6 +223,8 @@ bool EncodeCore(const EncodeSource* Source, int Width, int Height, int Quality, 
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    *Out = dest.Buffer;
+    *OutSize = static_cast<unsigned long>(dest.Capacity - dest.Pub.free_in_buffer);
     return true;
 }
 

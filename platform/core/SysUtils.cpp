@@ -382,8 +382,11 @@ TFileVersion FileVersionOf(const std::string& FileName) {
     struct stat st;
     TFileVersion v;
     if (stat(FileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return v;
+    v.Device = static_cast<long long>(st.st_dev);
+    v.Inode = static_cast<long long>(st.st_ino);
     v.Size = static_cast<long long>(st.st_size);
     v.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    v.ChangedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
     return v;
 }
 

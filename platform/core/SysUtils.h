@@ -117,11 +117,19 @@ std::string ExcludeTrailingPathDelimiter(const std::string& S);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& Dir);
 long long FileSizeOf(const std::string& FileName);  // -1 when it cannot be read
-// Size and modification time in nanoseconds, to tell whether a file changed; all -1 when it cannot be read.
+// Which file stands at a path and in what state, to tell whether it is still the very same file: its
+// device and inode, size, and modification and change times in nanoseconds. A rename or a write changes
+// the change time, which no tool can put back. All -1 when it cannot be read.
 struct TFileVersion {
+    long long Device = -1;
+    long long Inode = -1;
     long long Size = -1;
     long long ModifiedNs = -1;
-    bool operator==(const TFileVersion& O) const { return Size == O.Size && ModifiedNs == O.ModifiedNs; }
+    long long ChangedNs = -1;
+    bool operator==(const TFileVersion& O) const {
+        return Device == O.Device && Inode == O.Inode && Size == O.Size && ModifiedNs == O.ModifiedNs &&
+               ChangedNs == O.ChangedNs;
+    }
 };
 TFileVersion FileVersionOf(const std::string& FileName);
 

@@ -452,9 +452,10 @@ void TApplication::Run() {
 void TApplication::ProcessMessages() {
     static long long last = -kPumpPauseMs;
     const long long now = CoarseMillis();
-    if (now - last < kPumpPauseMs) return;
+    if (now - last < kPumpPauseMs && !SeamHooks::EveryPumpRuns()) return;
     last = now;
     EnsureQtApplication();
+    SeamHooks::PumpBegins();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     last = CoarseMillis();
 }

@@ -44,6 +44,9 @@ struct SeamState {
     std::vector<TCursor> Cursors;
 
     bool RealDialogs = false;
+
+    std::function<void(int)> PumpHook;
+    int Pumps = 0;
 };
 
 SeamState& State() {
@@ -134,11 +137,27 @@ void Reset() {
     State() = SeamState();
     CoreSeams::RecordShellOpens(false);
     CoreSeams::ClearShellOpens();
+    CoreSeams::SkipSleeps(false);
+}
+
+void OnEveryPump(std::function<void(int)> Hook) {
+    State().PumpHook = std::move(Hook);
+    State().Pumps = 0;
 }
 
 }  // namespace TestSeams
 
 namespace SeamHooks {
+
+bool EveryPumpRuns() { return static_cast<bool>(State().PumpHook); }
+
+void PumpBegins() {
+    SeamState& s = State();
+    if (!s.PumpHook) return;
+    // A copy: the hook may remove itself while it runs.
+    const std::function<void(int)> hook = s.PumpHook;
+    hook(++s.Pumps);
+}
 
 bool AnswerMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags, int& Answer) {
     SeamState& s = State();

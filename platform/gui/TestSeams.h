@@ -82,6 +82,8 @@ void ClearCursorHistory();
 
 // Shell opens are recorded, not run (core's seam).
 inline void RecordShellOpens(bool On) { CoreSeams::RecordShellOpens(On); }
+// Sleeps return at once (core's seam); Reset puts them back.
+inline void SkipSleeps(bool On) { CoreSeams::SkipSleeps(On); }
 inline const std::vector<ShellOpenRecord>& ShellOpens() { return CoreSeams::ShellOpens(); }
 inline void ClearShellOpens() { CoreSeams::ClearShellOpens(); }
 
@@ -114,6 +116,11 @@ void ClickCloseBox(TForm* Form);
 // Call runs from the message loop the next time pending messages are processed: an operator's action
 // that arrives while a long operation lets the window process its messages.
 void PostToMessageLoop(std::function<void()> Call);
+// Hook runs at every real message pump, before its messages, with the pump's number counted from 1 since
+// it was installed (pumps inside what Hook does count too). While a hook is installed every call pumps:
+// the pause of a few milliseconds between two real pumps is lifted, so that each pump site runs whatever
+// the machine's speed. An empty Hook removes it.
+void OnEveryPump(std::function<void(int)> Hook);
 
 // Boxes and dialogs that no responder answers are real windows even on the offscreen screen: for tests
 // that find them among the top-level widgets and press their buttons themselves.

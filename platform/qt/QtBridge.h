@@ -84,6 +84,10 @@ bool AnswerFileDialog(const FileDialogRecord& Record, std::vector<std::string>& 
 // True when a test answers font dialogs; Chosen false = cancelled.
 bool AnswerFontDialog(const FontDialogRecord& Record, bool& Chosen, std::string& NewName, int& NewSize);
 void CursorSet(TCursor Cursor);
+// True when a test acts at every pump: the pause between real pumps is lifted.
+bool EveryPumpRuns();
+// A real pump begins: the test's hook runs.
+void PumpBegins();
 }  // namespace SeamHooks
 
 // Whether a form takes files dropped on it (Messages.cpp); forms forget it when they go.
