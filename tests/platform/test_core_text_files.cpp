@@ -3,17 +3,6 @@
 
 #include <sys/resource.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef LUMORA_ADDRESS_SANITIZER
-#define LUMORA_ADDRESS_SANITIZER 0
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +12,7 @@
 
 #include "CodePage.h"
 #include "IniFiles.h"
+#include "Sanitizers.h"
 #include "StringList.h"
 #include "SysUtils.h"
 #include "Watchdog.h"
@@ -167,7 +157,7 @@ TEST(CoreIniFile, KeysAreFoundWithoutASearchThroughTheFile) {
         for (const char* key : keys) sum += ini.ReadInteger("layout" + std::to_string(i), key, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(sum, 399 * 400 / 2);
-    EXPECT_LT(seconds, 0.1);
+    EXPECT_LT(seconds, 0.1 * testsupport::kSanitizerSlowdown);
 }
 
 // The profile reader takes a file up to its limit; a larger one reads as empty. Memory running out
@@ -178,9 +168,8 @@ TEST(CoreIniFile, SizeLimitAndMemory) {
     EXPECT_EQ(TIniFile(TempFile("core_profile_limit.ini", atLimit)).ReadInteger("Paper", "dpi", 0), 600);
     EXPECT_EQ(TIniFile(TempFile("core_profile_over.ini", atLimit + ";")).ReadInteger("Paper", "dpi", 0), 0);
 
-#if LUMORA_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the address sanitizer's allocator does not throw when the address space runs out";
-#endif
+    if (testsupport::kSanitized)
+        GTEST_SKIP() << "a sanitizer's runtime cannot work under an address-space limit";
     // Sections enough to need far more memory than a child that is nearly out of it has.
     std::string many;
     while (many.size() < static_cast<size_t>(IniFileMaxBytes) - 16) many += "[a]\n";

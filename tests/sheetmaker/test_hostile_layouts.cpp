@@ -11,6 +11,7 @@
 #include "BatchFlow.h"
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
+#include "Sanitizers.h"
 #include "Watchdog.h"
 
 namespace {
@@ -18,19 +19,6 @@ namespace {
 const char* const kTooSmall =
     "選択範囲が出力先サイズより小さいので拡大されます。\n画質が悪くなる可能性があります。\n中断しますか？";
 const char* const kSaved = "保存しました。";
-
-// The sanitizer builds run the same presses several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowdown = 8;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kSlowdown = 8;
-#else
-constexpr int kSlowdown = 1;
-#endif
-#else
-constexpr int kSlowdown = 1;
-#endif
 
 struct Row {
     const char* name;    // also the layout file's name
@@ -121,7 +109,7 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedAtOnce) {
 
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.name);
-        testsupport::Watchdog watchdog(std::chrono::seconds(30 * kSlowdown), r.name);
+        testsupport::Watchdog watchdog(std::chrono::seconds(30 * testsupport::kSanitizerSlowdown), r.name);
         const std::string path = Folder() + r.name + ".ini";
         const int widthBefore = Form1->State().PaperInfo[0].width,
                   centreBefore = Form1->State().LayoutInfo[0].cx;
@@ -146,7 +134,8 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedAtOnce) {
         const auto took = std::chrono::steady_clock::now() - start;
         // A press takes some 100 ms; the bound is wide so that a loaded machine passes, while a layout
         // that makes the press crawl (a per-pixel loop over a huge frame) takes minutes.
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000 * kSlowdown);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(),
+                  5000 * testsupport::kSanitizerSlowdown);
 
         EXPECT_EQ(Form1->State().SlotCursor, expectedCursor);
         EXPECT_FALSE(Form1->State().Busy);

@@ -16,16 +16,7 @@
 #include <thread>
 
 // Builds under a sanitizer reserve far more address space than any limit of a test allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMORA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define LUMORA_TEST_SANITIZED 1
-#endif
-#endif
-#ifndef LUMORA_TEST_SANITIZED
-#define LUMORA_TEST_SANITIZED 0
-#endif
+#include "Sanitizers.h"
 
 namespace testsupport {
 
