@@ -390,9 +390,11 @@ int TForm1::DetectFace(TObject* Sender) {
         const int quality = Form2->JpegQuality();
         bool cut = false;
         // Without a thread of its own the face is cut and encoded here, after the same wait.
-        TBitmap* square = FState.SquarePhotoBitmap.get();
+        // A copy that shares the window's pixels: the helper reads them without touching the window's bitmap.
+        TBitmap square;
+        square.Assign(FState.SquarePhotoBitmap.get());
         const auto cutAndEncode = [&] {
-            CutPiece(face, *square, F.L, F.T, F.R - F.L, F.B - F.T);
+            CutPiece(face, square, F.L, F.T, F.R - F.L, F.B - F.T);
             cut = true;
             faceJpeg = EncodeJpeg(face, quality);
         };
