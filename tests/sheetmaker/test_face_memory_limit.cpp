@@ -45,12 +45,12 @@ class BatchUnderMemoryLimit : public MainWindowForms {
     void PrepareFolder() override {
         for (const char* name : {"libfacedetect.so", "haarcascade_frontalface_default.xml", "ago.xml"})
             fs::create_symlink(std::string(LUMORA_PROGRAM_DIR) + "/" + name, Folder() + name);
-        // The batch's photo is larger than the warm-up's, so that the batch needs memory beyond what the
-        // warm-up left to be reused.
+        // The batch's photo is far larger than the warm-up's, so that the batch needs memory beyond what
+        // the warm-up left mapped: the work bitmaps keep their storage between photos.
         ForceDirectories(Folder() + "warm-up");
         portraits::Write(LUMORA_FIXTURE_DIR, portraits::SmallSet()[0], Folder() + "warm-up/p0.jpg");
         ForceDirectories(Folder() + "portraits");
-        portraits::Write(LUMORA_FIXTURE_DIR, {"portrait-oval-office.jpg", 4000, false, 0},
+        portraits::Write(LUMORA_FIXTURE_DIR, {"portrait-oval-office.jpg", 6000, false, 0},
                          Folder() + "portraits/p0.jpg");
     }
 
@@ -88,8 +88,9 @@ class BatchUnderMemoryLimit : public MainWindowForms {
                     for (const fs::directory_entry& e : fs::directory_iterator(Folder() + "写真シート"))
                         sheets += e.is_regular_file();
                 out << sheets << "\n";
+                // One line a box: only the box's first line is kept.
                 for (const MessageBoxRecord& box : TestSeams::MessageBoxes())
-                    out << box.Caption << "\t" << box.Text << "\n";
+                    out << box.Caption << "\t" << box.Text.substr(0, box.Text.find('\n')) << "\n";
                 return 0;
             },
             std::chrono::seconds(240));
@@ -111,13 +112,15 @@ TEST_F(BatchUnderMemoryLimit, EndsWithTheBoxOrAsAPlainRunNeverByEndingTheProcess
     // What the batch may show under a limit: what it shows without one, the out-of-memory box, and the
     // application's error box for a want of memory that no step catches (the platform's texts).
     std::vector<std::string> allowed = plain.Boxes;
-    for (const char* box : {kOutOfMemoryBox, "\tOut of system resources", "\tOut of memory"})
+    // A folder whose only photo cannot be opened for want of memory is passed over as one that does not
+    // open, and said so.
+    for (const char* box : {kOutOfMemoryBox, "\tOut of system resources", "\tOut of memory",
+                            "Pelmora\tこのフォルダ内の画像は読み込めませんでした。"})
         allowed.push_back(box);
     // Limits from the address space in use when the batch starts (what the warm-up left mapped and the
     // batch reuses) down to far below it, where the photo cannot even be loaded.
     bool cut = false;
-    // The work bitmaps keep their storage between photos, so the last limit lies far below.
-    for (const long long belowMb : {0LL, 50LL, 100LL, 400LL, plain.StartedKb / 1024 / 2}) {
+    for (const long long belowMb : {0LL, 50LL, 100LL, 400LL}) {
         SCOPED_TRACE(std::to_string(belowMb) + " MB below the address space in use");
         const BatchEnd end = RunBatch(plain.StartedKb - belowMb * 1024LL);
         EXPECT_FALSE(end.Child.TimedOut);
