@@ -19,3 +19,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// Runs every registered benchmark with their repetitions interleaved, so that a change of machine load
+// weighs on every case alike, and reports them through Reporter.
+inline void RunInterleaved(int argc, char** argv, MedianReporter& Reporter) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+}

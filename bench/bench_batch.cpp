@@ -331,14 +331,8 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
-    // Repetitions are interleaved, so that a change of machine load weighs on every run alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunInterleaved(argc, argv, reporter);
     std::fflush(stdout);
     const auto beyond = [](const ChildRun& r) { return (r.ms - r.sleptMs) / kPhotos; };
     const auto perPhoto = [](const ChildRun& r) { return r.ms / kPhotos; };

@@ -170,15 +170,8 @@ int main(int argc, char** argv) {
     add("SharpenBitmap", "3000x3000", OursSharpen, OpenCvSharpen, 3000);
     add("RotateBitmapSmooth", "3000x3000", OursRotate, OpenCvRotate, 3000);
 
-    // Repetitions of all cases are interleaved, so that a change of machine load weighs on both sides of
-    // a ratio alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunInterleaved(argc, argv, reporter);
     for (const Pair& p : pairs) {
         const auto a = reporter.medians.find(p.oursName), b = reporter.medians.find(p.openCvName);
         if (a == reporter.medians.end() || b == reporter.medians.end()) continue;
