@@ -389,10 +389,10 @@ int TForm1::DetectFace(TObject* Sender) {
         std::vector<unsigned char> faceJpeg;
         const int quality = Form2->JpegQuality();
         bool cut = false;
-        // Without a thread of its own the face is cut and encoded here, after the same wait.
         // A copy that shares the window's pixels: the helper reads them without touching the window's bitmap.
         TBitmap square;
         square.Assign(FState.SquarePhotoBitmap.get());
+        // Without a thread of its own the face is cut and encoded here, after the same wait.
         const auto cutAndEncode = [&] {
             CutPiece(face, square, F.L, F.T, F.R - F.L, F.B - F.T);
             cut = true;

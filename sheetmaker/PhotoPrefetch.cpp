@@ -84,6 +84,8 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
                 std::memcpy(row.data() + 3 * ox, R.Photo.ScanLine(y - oy), 3 * static_cast<size_t>(pw));
             return row.data();
         });
+    } catch (const Stopped&) {
+        return false;
     } catch (const std::exception&) {
         R.TempJpeg.clear();
     }

@@ -1,7 +1,6 @@
 #include "HelperThread.h"
 
 #include <atomic>
-#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -27,39 +26,25 @@ bool HelperThread::Start(std::function<void()> Work) {
         ++GRefusedStarts;
         return false;
     }
+    failure_ = nullptr;
     try {
-        auto shared = std::make_shared<Shared>();
-        thread_ = std::thread([shared, work = std::move(Work)] {
-            std::exception_ptr failure;
+        thread_ = std::thread([this, work = std::move(Work)] {
             try {
                 work();
             } catch (...) {
-                failure = std::current_exception();
+                failure_ = std::current_exception();
             }
-            const std::lock_guard<std::mutex> guard(shared->Lock);
-            shared->Failure = failure;
-            shared->Finished = true;
-            shared->Done.notify_all();
         });
-        shared_ = std::move(shared);
     } catch (const std::exception&) {  // std::system_error, or no memory for the thread's state
         return false;
     }
     return true;
 }
 
-bool HelperThread::WaitFor(int Milliseconds) {
-    if (!thread_.joinable()) return true;
-    std::unique_lock<std::mutex> lock(shared_->Lock);
-    return shared_->Done.wait_for(lock, std::chrono::milliseconds(Milliseconds),
-                                  [this] { return shared_->Finished; });
-}
-
 void HelperThread::Join() {
     if (!thread_.joinable()) return;
     thread_.join();
     std::exception_ptr failure;
-    std::swap(failure, shared_->Failure);
-    shared_.reset();
+    std::swap(failure, failure_);
     if (failure) std::rethrow_exception(failure);
 }

@@ -3,11 +3,8 @@
 // that is no failure of the work: Start says so and the caller does the work itself. A failure inside
 // the work is carried to the thread that joins, and raised there as the error it is.
 
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <thread>
 
 class HelperThread {
@@ -21,20 +18,12 @@ class HelperThread {
     // as std::ref of a callable that outlives the thread costs no allocation before Start is reached.
     bool Start(std::function<void()> Work);
     bool Started() const { return thread_.joinable(); }
-    // Waits at most Milliseconds for the work to end; true when it has ended or was never started.
-    bool WaitFor(int Milliseconds);
     // Waits for the work and raises here what it raised.
     void Join();
 
   private:
-    struct Shared {
-        std::mutex Lock;
-        std::condition_variable Done;
-        bool Finished = false;
-        std::exception_ptr Failure;
-    };
-    std::shared_ptr<Shared> shared_;
     std::thread thread_;
+    std::exception_ptr failure_;  // written by the thread, read only after it was joined
 };
 
 // Test seam: while on, no helper thread starts, as when the system refuses one.

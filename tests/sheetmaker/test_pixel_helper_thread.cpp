@@ -26,21 +26,8 @@ TEST(HelperThread, ARefusedStartRunsNothing) {
     EXPECT_FALSE(t.Start([&] { ran = true; }));
     RefuseHelperThreadsForTests(false);
     EXPECT_FALSE(t.Started());
-    EXPECT_TRUE(t.WaitFor(0));
     EXPECT_NO_THROW(t.Join());
     EXPECT_FALSE(ran);
-}
-
-TEST(HelperThread, WaitsNoLongerThanAskedAndSeesTheEnd) {
-    std::atomic<bool> release{false};
-    HelperThread t;
-    ASSERT_TRUE(t.Start([&] {
-        while (!release) std::this_thread::yield();
-    }));
-    EXPECT_FALSE(t.WaitFor(20));
-    release = true;
-    EXPECT_TRUE(t.WaitFor(10000));
-    EXPECT_NO_THROW(t.Join());
 }
 
 }  // namespace
