@@ -46,7 +46,7 @@ constexpr int kNothingFound = -7;
 constexpr int kMaxCandidates = 10;
 
 // The pause of every recognition after the library is loaded.
-constexpr long long kRecognitionWaitMs = 500;
+constexpr DWORD kRecognitionWaitMs = 500;
 
 void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
     SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
@@ -346,10 +346,7 @@ int TForm1::DetectFace(TObject* Sender) {
     std::string next;
     // Nothing is made ahead for a batch that stops after this step.
     if (!FState.AbortRequested && NextBatchPhoto(next)) Prefetch.Start(next, PrefetchSettings());
-    const long long waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitStart)
-            .count();
-    if (waited < kRecognitionWaitMs) Sleep(static_cast<DWORD>(kRecognitionWaitMs - waited));
+    SleepRest(waitStart, kRecognitionWaitMs);
 
     for (const face::SamplePoint& dot : search.FirstDots) DrawSampleDot(dot);
     if (search.SecondPass) {

@@ -1,7 +1,9 @@
 // 24-bit bitmaps and the Windows BMP file format.
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -18,7 +20,29 @@ constexpr long long BmpMaxPixels = 100000000LL;
 const bool LargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
 
 int RowBytesFor(int Width) { return (Width * 3 + 3) & ~3; }
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// From this size a picture's storage is worth its own huge pages.
+constexpr size_t kHugeBlockFrom = 2 * kHugePage;
 }  // namespace
+
+// A fresh picture of several megabytes costs one page fault per 4 KiB, each trapping into the kernel to
+// clear its page: on a virtual machine that is slower than writing the picture. Aligned on a huge page
+// and marked for them, it faults in 2 MiB at a time (where the system offers huge pages at all).
+void* TBitmap::AllocatePixelBlock(size_t Bytes) {
+    void* p = nullptr;
+    if (Bytes < kHugeBlockFrom) {
+        p = std::malloc(Bytes);
+        if (!p && Bytes) throw std::bad_alloc();
+        return p;
+    }
+    if (posix_memalign(&p, kHugePage, Bytes) != 0) throw std::bad_alloc();
+    // Only advice: where it is refused the pages are the ordinary ones.
+    madvise(p, (Bytes + 4095) & ~size_t(4095), MADV_HUGEPAGE);
+    return p;
+}
+
+void TBitmap::FreePixelBlock(void* Block) { std::free(Block); }
 
 TBitmap::TBitmap() : FCanvas(this) {}
 

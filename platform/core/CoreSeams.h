@@ -27,9 +27,9 @@ void AddShellOpen(const ShellOpenRecord& Record);
 void SetBeforeNaming(std::function<void(const std::string&)> Hook);
 // Used by the file writers.
 void BeforeNaming(const std::string& FileName);
-// While skipping, Sleep returns at once. Either way Sleep adds to SleptMilliseconds: the time it really
-// slept, or the time it was asked to sleep while skipping. For benchmarks that take the prescribed waits
-// out of a run, or subtract them from it.
+// While skipping, Sleep and SleepRest return at once. Either way they add to SleptMilliseconds: the time
+// they really slept (for SleepRest, with the work that ran in its wait), or while skipping the time they
+// were asked to wait. For benchmarks that take the prescribed waits out of a run, or subtract them from it.
 void SkipSleeps(bool On);
 double SleptMilliseconds();
 void AddSleptMilliseconds(double Milliseconds);

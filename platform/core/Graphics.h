@@ -348,7 +348,12 @@ class TBitmap : public TObject {
         void construct(U* p, Args&&... args) {
             ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
         }
+        T* allocate(size_t N) { return static_cast<T*>(AllocatePixelBlock(N * sizeof(T))); }
+        void deallocate(T* P, size_t) { FreePixelBlock(P); }
     };
+    // Storage of pictures: large ones on huge pages where the system has them.
+    static void* AllocatePixelBlock(size_t Bytes);
+    static void FreePixelBlock(void* Block);
 
     int FWidth = 0;
     int FHeight = 0;

@@ -301,6 +301,19 @@ void Sleep(DWORD Milliseconds) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
+void SleepRest(std::chrono::steady_clock::time_point Since, DWORD Milliseconds) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double wait = static_cast<double>(Milliseconds);
+    const double worked = std::min(Ms(std::chrono::steady_clock::now() - Since).count(), wait);
+    if (CoreSeams::SkippingSleeps()) {
+        CoreSeams::AddSleptMilliseconds(wait);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(Since + std::chrono::milliseconds(Milliseconds));
+    CoreSeams::AddSleptMilliseconds(worked + Ms(std::chrono::steady_clock::now() - start).count());
+}
+
 DWORD GetTickCount() {
     using namespace std::chrono;
     return static_cast<DWORD>(

@@ -2,6 +2,7 @@
 // The Windows calls the programs use, on POSIX with the behaviour they rely on.
 // Paths use "/"; texts are UTF-8.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -98,6 +99,9 @@ BOOL GetProcessMemoryInfo(HANDLE Process, PROCESS_MEMORY_COUNTERS* Counters, DWO
 BOOL CloseHandle(HANDLE Object);
 
 void Sleep(DWORD Milliseconds);
+// Ends a wait of Milliseconds that began at Since, work having run in it: sleeps what is left of it. The
+// sleep count takes the whole wait, at most Milliseconds, as slept: the work kept nobody waiting longer.
+void SleepRest(std::chrono::steady_clock::time_point Since, DWORD Milliseconds);
 DWORD GetTickCount();
 
 // ---- folders

@@ -1,10 +1,12 @@
 // The Windows calls on Linux: folder listing, shell opens, libraries, memory counters, documents folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -177,6 +179,39 @@ TEST(CoreWinApi, SleepAndTicks) {
     const DWORD t0 = GetTickCount();
     Sleep(20);
     EXPECT_GE(GetTickCount() - t0, 19ul);
+}
+
+// A wait with work in it: it ends no earlier than its length after it began, and the sleep count takes the
+// whole of it, at most its length (work that ran over it is not a wait). Skipping, it returns at once and
+// counts its length.
+TEST(CoreWinApi, SleepRestCountsTheWholeWait) {
+    using namespace std::chrono;
+    struct Case {
+        int WorkMs;
+        bool Skip;
+    } cases[] = {{0, false}, {30, false}, {150, false}, {0, true}, {150, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "work " << c.WorkMs << " ms, skipping " << c.Skip);
+        CoreSeams::SkipSleeps(c.Skip);
+        const auto since = steady_clock::now();
+        std::this_thread::sleep_for(milliseconds(c.WorkMs));
+        const double before = CoreSeams::SleptMilliseconds();
+        const auto called = steady_clock::now();
+        SleepRest(since, 60);
+        const double counted = CoreSeams::SleptMilliseconds() - before;
+        const double inCall = duration<double, std::milli>(steady_clock::now() - called).count();
+        const double elapsed = duration<double, std::milli>(steady_clock::now() - since).count();
+        CoreSeams::SkipSleeps(false);
+        if (c.Skip) {
+            EXPECT_NEAR(counted, 60.0, 0.01);
+            EXPECT_LT(inCall, 40.0);
+            continue;
+        }
+        EXPECT_GE(elapsed, 60.0);
+        // The count is the wait: 60 ms and the sleep's own lateness, never the work beyond it.
+        EXPECT_GE(counted, 59.9);
+        EXPECT_LT(counted, 60.0 + 80.0);
+    }
 }
 
 }  // namespace
