@@ -1,11 +1,14 @@
 #include "ComCtrls.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -14,6 +17,76 @@
 namespace {
 
 constexpr int kScrollBarSize = 17;
+
+// A scroll bar that keeps its last picture. The window it sits in is repainted whole far more often than
+// the bar changes, and drawing a tall bar in the style costs the window thread a millisecond or more (the
+// raster engine hands fills of many rows to its thread pool). While neither the mouse nor a press is on the
+// bar, what the style draws depends only on the option below, so an unchanged option paints the kept
+// picture; otherwise the bar paints as it always does.
+class KeptPictureScrollBar : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void paintEvent(QPaintEvent* E) override {
+        if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
+            FPicture = QImage();
+            QScrollBar::paintEvent(E);
+            return;
+        }
+        // As the bar paints itself when nothing is hovered or pressed.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        const Drawn drawn = DrawnOf(option);
+        if (FPicture.isNull() || !(drawn == FDrawn)) {
+            const qreal ratio = devicePixelRatioF();
+            FPicture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            FPicture.setDevicePixelRatio(ratio);
+            FPicture.fill(Qt::transparent);
+            QPainter picture(&FPicture);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &picture, this);
+            FDrawn = drawn;
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, FPicture);
+    }
+
+  private:
+    struct Drawn {
+        QRect Rect;
+        int Minimum, Maximum, Position, Value, PageStep, SingleStep;
+        bool UpsideDown;
+        QStyle::State State;
+        Qt::LayoutDirection Direction;
+        qint64 Palette;
+        qreal Ratio;
+        const QStyle* Style;
+        bool operator==(const Drawn& O) const {
+            return Rect == O.Rect && Minimum == O.Minimum && Maximum == O.Maximum && Position == O.Position &&
+                   Value == O.Value && PageStep == O.PageStep && SingleStep == O.SingleStep &&
+                   UpsideDown == O.UpsideDown && State == O.State && Direction == O.Direction &&
+                   Palette == O.Palette && Ratio == O.Ratio && Style == O.Style;
+        }
+    };
+    Drawn DrawnOf(const QStyleOptionSlider& O) const {
+        return {O.rect,
+                O.minimum,
+                O.maximum,
+                O.sliderPosition,
+                O.sliderValue,
+                O.pageStep,
+                O.singleStep,
+                O.upsideDown,
+                O.state,
+                O.direction,
+                O.palette.cacheKey(),
+                devicePixelRatioF(),
+                style()};
+    }
+    QImage FPicture;
+    Drawn FDrawn{};
+};
 
 // A widget that calls back for painting, wheel turns and size changes.
 class CallbackWidget : public QWidget {
@@ -251,8 +324,8 @@ TScrollBox::TScrollBox(TComponent* AOwner)
     auto* viewport = new CallbackWidget();
     viewport->setParent(w);
     FViewport = viewport;
-    FHorzBar = new QScrollBar(Qt::Horizontal, w);
-    FVertBar = new QScrollBar(Qt::Vertical, w);
+    FHorzBar = new KeptPictureScrollBar(Qt::Horizontal, w);
+    FVertBar = new KeptPictureScrollBar(Qt::Vertical, w);
     FHorzBar->hide();
     FVertBar->hide();
     w->OnPaint = [this, w](QPainter& p) {

@@ -93,15 +93,34 @@ void TImage::SetProportional(bool Value) {
     Invalidate();
 }
 
+// A picture is painted far more often than it changes (every repaint of its window paints it whole), and
+// 24-bit rows are no format the screen blits: each paint would convert every pixel again. The picture in
+// the screen's format is made once per change of the bitmap, into the same storage while its size stays.
+struct TImage::ScreenPicture {
+    QImage Image;
+    const TBitmap* Of = nullptr;
+    unsigned long long Stamp = 0;
+    bool Keyed = false;
+    TColor Key = clNone;
+};
+
 void TImage::Paint() {
     TBitmap* b = FPicture->Bitmap();
     if (b->Empty()) return;
+    const TBitmap& pixels = *b;  // read only: painting is no change of the picture
     // Transparent: the key colour (the bottom-left pixel) shows the controls below through the image.
-    // Opaque pictures are drawn straight from the bitmap's rows, which nothing changes while they paint.
-    const TBitmap* pixels = b;
-    const QImage img =
-        FTransparent ? ToQImage(*b, true)
-                     : QImage(pixels->Bits(), b->Width(), b->Height(), b->RowBytes(), QImage::Format_BGR888);
+    const TColor key = FTransparent ? pixels.TransparentColor() : clNone;
+    if (!FScreen) FScreen = std::make_unique<ScreenPicture>();
+    ScreenPicture& screen = *FScreen;
+    if (screen.Image.isNull() || screen.Of != b || screen.Stamp != pixels.ChangeStamp() ||
+        screen.Keyed != FTransparent || screen.Key != key) {
+        ToScreenImage(pixels, FTransparent, screen.Image);
+        screen.Of = b;
+        screen.Stamp = pixels.ChangeStamp();
+        screen.Keyed = FTransparent;
+        screen.Key = key;
+    }
+    const QImage& img = screen.Image;
     QRect dest(0, 0, b->Width(), b->Height());
     if (FStretch) {
         dest = QRect(0, 0, Width(), Height());

@@ -55,8 +55,11 @@ class TImage : public TGraphicControl {
 
   private:
     friend struct QtAccess;
+    struct ScreenPicture;
     void PictureChanged();
     std::unique_ptr<TPicture> FPicture;
+    // The picture in the screen's format, made again only when the bitmap has changed.
+    std::unique_ptr<ScreenPicture> FScreen;
     bool FTransparent = false;
     bool FStretch = false;
     bool FAutoSize = false;

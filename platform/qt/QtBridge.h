@@ -37,6 +37,9 @@ Qt::KeyboardModifiers ToQModifiers(TShiftState Shift);
 QMessageBox::StandardButton ButtonForAnswer(int Answer);
 // A copy of the bitmap; with KeyTransparent, pixels of its transparent colour become fully see-through.
 QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent);
+// The same into Target, in the formats the screen blits without converting (RGB32 opaque, ARGB32 with
+// the key colour transparent), reusing Target's storage when its size and format stay.
+void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target);
 // Draws the bitmap's canvas surface on a widget.
 void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent);
 

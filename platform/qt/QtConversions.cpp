@@ -75,26 +75,44 @@ Qt::CursorShape ToQCursor(TCursor Cursor) {
     }
 }
 
-QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {
+void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target) {
     const int w = Bitmap.Width();
     const int h = Bitmap.Height();
-    if (w <= 0 || h <= 0) return QImage();
-    if (!KeyTransparent) {
-        return QImage(Bitmap.Bits(), w, h, Bitmap.RowBytes(), QImage::Format_BGR888).copy();
+    if (w <= 0 || h <= 0) {
+        Target = QImage();
+        return;
     }
-    const TColor key = ColorToRGB(Bitmap.TransparentColor());
+    const QImage::Format format = KeyTransparent ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (Target.width() != w || Target.height() != h || Target.format() != format)
+        Target = QImage(w, h, format);
+    if (Target.isNull()) return;  // no memory for it: nothing is painted
+    const TColor key = KeyTransparent ? ColorToRGB(Bitmap.TransparentColor()) : clNone;
     const unsigned char kr = static_cast<unsigned char>(GetRValue(key));
     const unsigned char kg = static_cast<unsigned char>(GetGValue(key));
     const unsigned char kb = static_cast<unsigned char>(GetBValue(key));
-    QImage out(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = Bitmap.ScanLine(y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(Target.scanLine(y));
+        if (!KeyTransparent) {
+            for (int x = 0; x < w; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+            continue;
+        }
         for (int x = 0; x < w; ++x, src += 3) {
             const bool see = src[0] == kb && src[1] == kg && src[2] == kr;
             dst[x] = see ? 0u : qRgb(src[2], src[1], src[0]);
         }
     }
+}
+
+QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {
+    if (!KeyTransparent) {
+        if (Bitmap.Width() <= 0 || Bitmap.Height() <= 0) return QImage();
+        return QImage(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), Bitmap.RowBytes(),
+                      QImage::Format_BGR888)
+            .copy();
+    }
+    QImage out;
+    ToScreenImage(Bitmap, true, out);
     return out;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +226,112 @@ TEST_F(GuiWindow, TransparentImageShowsWhatLiesBelowThroughItsKeyColour) {
     overlay->SetTransparent(false);
     TestSeams::GrabControl(&form, &grab);
     EXPECT_EQ(PixelAt(grab, 50, 35), clBlue);
+}
+
+// An image keeps the picture the screen was given until its bitmap changes: every way of changing it shows
+// at the next paint, never the picture of the paint before.
+TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
+    struct Case {
+        const char* Name;
+        std::function<void(TImage*)> Change;
+        TColor Expected;  // at (10, 10) afterwards
+    };
+    const Case cases[] = {
+        {"canvas",
+         [](TImage* I) {
+             I->Canvas()->Brush()->SetColor(clRed);
+             I->Canvas()->FillRect(TRect(0, 0, 40, 30));
+         },
+         clRed},
+        {"scan line",
+         [](TImage* I) {
+             unsigned char* p = I->Picture()->Bitmap()->ScanLine(10) + 3 * 10;
+             p[0] = 0x00, p[1] = 0xFF, p[2] = 0x00;
+         },
+         clLime},
+        {"another picture",
+         [](TImage* I) {
+             TBitmap blue;
+             blue.SetSize(40, 30);
+             blue.Canvas()->Brush()->SetColor(clBlue);
+             blue.Canvas()->FillRect(TRect(0, 0, 40, 30));
+             I->Picture()->Assign(&blue);
+         },
+         clBlue},
+        {"swapped pixels",
+         [](TImage* I) {
+             TBitmap yellow;
+             yellow.SetSize(40, 30);
+             yellow.Canvas()->Brush()->SetColor(clYellow);
+             yellow.Canvas()->FillRect(TRect(0, 0, 40, 30));
+             I->Picture()->Bitmap()->SwapPixels(yellow);
+         },
+         clYellow},
+        // Transparent, the white picture is all key colour: what lies below (the form's lime) shows.
+        {"made transparent", [](TImage* I) { I->SetTransparent(true); }, clLime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsNone);
+        form.SetBounds(0, 0, 60, 50);
+        auto* below = Put<TImage>(&form, 0, 0, 60, 50);
+        below->Canvas()->Brush()->SetColor(clLime);
+        below->Canvas()->FillRect(TRect(0, 0, 60, 50));
+        auto* image = Put<TImage>(&form, 0, 0, 40, 30);
+        image->Canvas()->Brush()->SetColor(clWhite);
+        image->Canvas()->FillRect(TRect(0, 0, 40, 30));
+        form.Show();
+        TBitmap grab;
+        TestSeams::GrabControl(&form, &grab);
+        ASSERT_EQ(PixelAt(grab, 10, 10), clWhite);
+        c.Change(image);
+        TestSeams::GrabControl(&form, &grab);
+        EXPECT_EQ(PixelAt(grab, 10, 10), c.Expected);
+    }
+}
+
+// A scroll bar that was painted once and then changed paints what a fresh one in the new state paints.
+TEST_F(GuiWindow, ScrollBarPaintsItsNewStateAfterEveryChange) {
+    struct Case {
+        const char* Name;
+        std::function<void(TScrollBox*, TImage*)> Change;
+    };
+    const Case cases[] = {
+        {"scrolled", [](TScrollBox* B, TImage*) { B->VertScrollBar()->SetPosition(150); }},
+        {"longer content", [](TScrollBox*, TImage* I) { I->SetBounds(0, 0, 100, 900); }},
+        {"taller box", [](TScrollBox* B, TImage*) { B->SetBounds(0, 0, 150, 260); }},
+        {"disabled", [](TScrollBox* B, TImage*) { B->SetEnabled(false); }},
+    };
+    const auto makeBox = [](TForm& Form, TImage*& Content) {
+        Form.SetBorderStyle(bsNone);
+        Form.SetBounds(0, 0, 200, 300);
+        auto* box = Put<TScrollBox>(&Form, 0, 0, 150, 200);
+        Content = Put<TImage>(box, 0, 0, 100, 500);
+        return box;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm painted(nullptr), fresh(nullptr);
+        TImage *paintedContent = nullptr, *freshContent = nullptr;
+        TScrollBox* before = makeBox(painted, paintedContent);
+        TScrollBox* after = makeBox(fresh, freshContent);
+        painted.Show();
+        TBitmap first, changed, expected;
+        TestSeams::GrabControl(before, &first);
+        c.Change(before, paintedContent);
+        c.Change(after, freshContent);
+        fresh.Show();
+        TestSeams::GrabControl(before, &changed);
+        TestSeams::GrabControl(after, &expected);
+        ASSERT_EQ(changed.Width(), expected.Width());
+        ASSERT_EQ(changed.Height(), expected.Height());
+        int differing = 0;
+        for (int y = 0; y < changed.Height(); ++y)
+            differing +=
+                std::memcmp(changed.ScanLine(y), expected.ScanLine(y), 3 * size_t(changed.Width())) != 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(GuiWindow, ScrollBoxMovesItsChildrenAndLosesClientAreaToItsScrollBars) {
