@@ -48,8 +48,10 @@ constexpr int kMaxCandidates = 10;
 // The pause of every recognition after the library is loaded.
 constexpr DWORD kRecognitionWaitMs = 500;
 
-void WriteJpeg(TBitmap* Bitmap, const std::string& Path) {
-    SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
+// The library's input: a file read back at once and of no use after the run, so not forced to disk.
+void WriteTempJpeg(const TBitmap& Bitmap, int Quality) {
+    const std::vector<unsigned char> bytes = EncodeJpeg(Bitmap, Quality);
+    WriteScratchFile(kTempFile, bytes.data(), bytes.size());
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -151,7 +153,7 @@ struct FaceSearch {
         CutPiece(Strip, Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
         StripCut = true;
         try {
-            SaveJpegFile(Strip, Quality, kTempFile);
+            WriteTempJpeg(Strip, Quality);
         } catch (const std::exception&) {
             StripWriteFailed = true;
             return;
@@ -294,9 +296,9 @@ int TForm1::DetectFace(TObject* Sender) {
         // A batch photo made ahead brings this image already encoded, while its square is untouched.
         if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
             TakenOver.Quality == Form2->JpegQuality())
-            WriteFileAtomic(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
+            WriteScratchFile(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
         else
-            WriteJpeg(FState.SquarePhotoBitmap.get(), kTempFile);
+            WriteTempJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality());
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }

@@ -134,15 +134,21 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         Image3->Top() + ScrollBox1->VertScrollBar()->Position(), Image3->Width(), Image3->Height(),
         Image1->Width(), FState.SquarePhotoBitmap->Width(), FState.SquarePhotoBitmap->Height());
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
-    // The copy below writes every pixel unless the frame lies wholly outside the square; only then does
-    // the crop need the white of a fresh size.
-    if (crop.Right > crop.X && crop.Bottom > crop.Y)
-        FState.PhotoBitmap->SetSizeForOverwrite(crop.W, crop.H);
-    else
-        FState.PhotoBitmap->SetSize(crop.W, crop.H);
     // A frame cut at the right or bottom edge has its remaining part stretched to the full crop.
-    FState.PhotoBitmap->Canvas()->CopyRect(Rect(0, 0, crop.W, crop.H), FState.SquarePhotoBitmap->Canvas(),
-                                           Rect(crop.X, crop.Y, crop.Right, crop.Bottom));
+    const TRect whole = Rect(0, 0, crop.W, crop.H), source = Rect(crop.X, crop.Y, crop.Right, crop.Bottom);
+    if (crop.Right > crop.X && crop.Bottom > crop.Y) {
+        // The copy writes every pixel: the crop goes into the last crop's storage, and the photo's pixels,
+        // which the untouched copy shares, are let go.
+        CropStorage.SetPixelFormat(pf24bit);
+        CropStorage.SetSizeForOverwrite(crop.W, crop.H);
+        CropStorage.Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
+        FState.PhotoBitmap->SwapPixels(CropStorage);
+        CropStorage.Assign(nullptr);
+    } else {
+        // Wholly outside the square: the crop keeps the photo's top left and is white beyond it.
+        FState.PhotoBitmap->SetSize(crop.W, crop.H);
+        FState.PhotoBitmap->Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
+    }
     ShowMemoryStatus();
 
     const int composed = ComposeSheet(Sender);

@@ -42,6 +42,10 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     BusyScope busy(FState.Busy);
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
     FState.PhotoBitmap->SetSize(1, 1);
+    // Its own storage now (a 1 x 1 size never stays shared); after a crop, that crop's, kept for the next.
+    CropStorage.SwapPixels(*FState.PhotoBitmap);
+    FState.PhotoBitmap->SetPixelFormat(pf24bit);
+    FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
     TakenOver.ViewReady = false;
     TakenOver.TempJpeg.clear();

@@ -29,10 +29,14 @@ void PumpMessages() {
 // Counts the reductions, so that one can tell whether its message pump ran another.
 unsigned long long ShrinkUses = 0;
 
-// Threads a reduction shares its rows among, the window thread's included.
-int ShrinkThreads() {
+// Threads a reduction shares its rows among, the window thread's included. Starting one costs about a
+// tenth of a millisecond: the sheet and slot reductions (one to four million source pixels) are done
+// soonest by four, and only a whole photo is worth eight.
+int ShrinkThreads(int SourceWidth, int SourceHeight) {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
+    const long long pixels = static_cast<long long>(SourceWidth) * SourceHeight;
+    const long long most = std::min<long long>(pixels >= 8000000 ? 8 : 4, std::max(cores, 1u));
+    return static_cast<int>(std::clamp<long long>(pixels / 400000, 1, most));
 }
 
 }  // namespace
@@ -70,14 +74,14 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     if (!inPlace) {
-        AreaShrink(source, ViewOf(Target), ShrinkThreads());
+        AreaShrink(source, ViewOf(Target), ShrinkThreads(sw, sh));
         PumpMessages();
         return undisturbed() ? result::Ok : ShrinkInterrupted;
     }
     TBitmap reduced;
     reduced.SetPixelFormat(pf24bit);
     reduced.SetSizeForOverwrite(Width, Height);
-    AreaShrink(source, ViewOf(&reduced), ShrinkThreads());
+    AreaShrink(source, ViewOf(&reduced), ShrinkThreads(sw, sh));
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     Target->SwapPixels(reduced);

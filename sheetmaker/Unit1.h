@@ -313,6 +313,9 @@ class TForm1 : public TForm {
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;
+    // The storage of the last crop, taken back when the next photo is loaded and cut into by the next
+    // crop: a fresh picture of that size costs more in page faults than the copy into it.
+    TBitmap CropStorage;
     void BuildControls();
     bool CreateWorkBitmaps();
     void ReleaseWorkBitmaps();

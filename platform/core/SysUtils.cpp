@@ -477,9 +477,9 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
 }
 
 namespace {
-bool WriteAndSync(int Fd, const unsigned char* Data, size_t Size) {
+bool WriteAndSync(int Fd, const unsigned char* Data, size_t Size, bool Sync) {
     // On disk before it gets a name, so a crash never leaves a short file under the target's name.
-    return WriteAll(Fd, Data, Size) == Size && fsync(Fd) == 0;
+    return WriteAll(Fd, Data, Size) == Size && (!Sync || fsync(Fd) == 0);
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& FileName, int Error) {
@@ -506,8 +506,9 @@ std::string HiddenName(const std::string& Folder) {
 }
 }  // namespace
 
-TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size)
-    : FTarget(TargetName), FFolder(ExtractFilePath(TargetName)), FData(Data), FSize(Size) {
+TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size,
+                           bool Durable)
+    : FTarget(TargetName), FFolder(ExtractFilePath(TargetName)), FData(Data), FSize(Size), FDurable(Durable) {
     IgnoreFileSizeSignal();
     try {
         // The mode is that of a plainly created file (the umask applies).
@@ -518,7 +519,7 @@ TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* D
             return;
         }
         FUnnamed = true;
-        if (!WriteAndSync(FFd, FData, FSize)) ThrowWriteError(FTarget, errno);
+        if (!WriteAndSync(FFd, FData, FSize, FDurable)) ThrowWriteError(FTarget, errno);
     } catch (...) {
         Discard();  // no destructor runs for a constructor that throws
         throw;
@@ -550,7 +551,7 @@ void TPendingFile::WriteNamedTemporary() {
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    if (!WriteAndSync(FFd, FData, FSize)) ThrowWriteError(FTarget, errno);
+    if (!WriteAndSync(FFd, FData, FSize, FDurable)) ThrowWriteError(FTarget, errno);
 }
 
 TPendingFile::Link TPendingFile::LinkUnnamed(const std::string& FileName) {
@@ -624,7 +625,7 @@ bool TPendingFile::ClaimByCreating(const std::string& FileName) {
         if (errno == EEXIST) return false;
         ThrowWriteError(FileName, errno);
     }
-    bool ok = WriteAndSync(fd, FData, FSize);
+    bool ok = WriteAndSync(fd, FData, FSize, FDurable);
     int err = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -638,11 +639,21 @@ bool TPendingFile::ClaimByCreating(const std::string& FileName) {
     return true;
 }
 
-void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+namespace {
+void ReplaceWith(const std::string& FileName, const unsigned char* Data, size_t Size, bool Durable) {
     if (FileName.empty() || FileName.back() == PathDelim || DirectoryExists(FileName))
         throw EFCreateError(Format("Cannot create file \"%s\".", FileName.c_str()));
-    TPendingFile file(FileName, Data, Size);
+    TPendingFile file(FileName, Data, Size, Durable);
     file.Replace(FileName);
+}
+}  // namespace
+
+void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size) {
+    ReplaceWith(FileName, Data, Size, true);
+}
+
+void WriteScratchFile(const std::string& FileName, const unsigned char* Data, size_t Size) {
+    ReplaceWith(FileName, Data, Size, false);
 }
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {

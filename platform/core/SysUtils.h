@@ -146,8 +146,9 @@ std::string ReadFailureReason(const std::exception& Error);
 // bytes must stay valid while it lives.
 class TPendingFile {
   public:
-    // Throws EFCreateError when no file can be made there, EWriteError when the bytes do not fit.
-    TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size);
+    // Throws EFCreateError when no file can be made there, EWriteError when the bytes do not fit. The
+    // bytes are on disk before the file has a name, unless Durable is false (a scratch file).
+    TPendingFile(const std::string& TargetName, const unsigned char* Data, size_t Size, bool Durable = true);
     ~TPendingFile();
     TPendingFile(const TPendingFile&) = delete;
     TPendingFile& operator=(const TPendingFile&) = delete;
@@ -170,6 +171,7 @@ class TPendingFile {
     const unsigned char* FData;
     size_t FSize;
     int FFd = -1;
+    bool FDurable = true;
     bool FUnnamed = false;
     std::string FTemporary;  // the hidden name while there is one
 };
@@ -177,6 +179,9 @@ class TPendingFile {
 // half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
 void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, size_t Size);
+// The same for a file only this run reads back (a temporary image): named whole, but not forced to disk
+// first, which would cost more than writing it.
+void WriteScratchFile(const std::string& FileName, const unsigned char* Data, size_t Size);
 // Appends text to a regular file, creating it, whole or not at all: a write cut short (a full disk, a
 // file-size limit) is taken back. False on failure.
 bool AppendToFile(const std::string& FileName, const std::string& Bytes);

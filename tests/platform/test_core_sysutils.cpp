@@ -123,6 +123,24 @@ TEST(CoreSysUtils, PathPartsUseTheSlash) {
     EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
 }
 
+// The recognition's temporary image: replaced whole like any written file, with nothing left beside it.
+TEST(CoreSysUtils, ScratchFileReplacesWholeAndLeavesNothingBeside) {
+    const std::string dir = testing::TempDir() + "core_sys_scratch/";
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(ForceDirectories(dir));
+    const std::string file = dir + "lumora_temp.jpg";
+    const std::string first(300000, 'a'), second = "second";
+    WriteScratchFile(file, reinterpret_cast<const unsigned char*>(first.data()), first.size());
+    EXPECT_EQ(ReadFileBytes(file), first);
+    WriteScratchFile(file, reinterpret_cast<const unsigned char*>(second.data()), second.size());
+    EXPECT_EQ(ReadFileBytes(file), second);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"lumora_temp.jpg"});
+    EXPECT_THROW(WriteScratchFile(dir, reinterpret_cast<const unsigned char*>("x"), 1), EStreamError);
+}
+
 TEST(CoreSysUtils, FilesAndFolders) {
     const std::string base = testing::TempDir() + "core_sys_files/";
     const std::string deep = base + "写真シート/100%/x";
