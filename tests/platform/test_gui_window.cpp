@@ -228,6 +228,11 @@ TEST_F(GuiWindow, TransparentImageShowsWhatLiesBelowThroughItsKeyColour) {
     EXPECT_EQ(PixelAt(grab, 50, 35), clBlue);
 }
 
+void Fill(TCanvas* Canvas, TColor Colour) {
+    Canvas->Brush()->SetColor(Colour);
+    Canvas->FillRect(TRect(0, 0, 40, 30));
+}
+
 // An image keeps the picture the screen was given until its bitmap changes: every way of changing it shows
 // at the next paint, never the picture of the paint before.
 TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
@@ -237,12 +242,7 @@ TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
         TColor Expected;  // at (10, 10) afterwards
     };
     const Case cases[] = {
-        {"canvas",
-         [](TImage* I) {
-             I->Canvas()->Brush()->SetColor(clRed);
-             I->Canvas()->FillRect(TRect(0, 0, 40, 30));
-         },
-         clRed},
+        {"canvas", [](TImage* I) { Fill(I->Canvas(), clRed); }, clRed},
         {"scan line",
          [](TImage* I) {
              unsigned char* p = I->Picture()->Bitmap()->ScanLine(10) + 3 * 10;
@@ -253,8 +253,7 @@ TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
          [](TImage* I) {
              TBitmap blue;
              blue.SetSize(40, 30);
-             blue.Canvas()->Brush()->SetColor(clBlue);
-             blue.Canvas()->FillRect(TRect(0, 0, 40, 30));
+             Fill(blue.Canvas(), clBlue);
              I->Picture()->Assign(&blue);
          },
          clBlue},
@@ -262,8 +261,7 @@ TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
          [](TImage* I) {
              TBitmap yellow;
              yellow.SetSize(40, 30);
-             yellow.Canvas()->Brush()->SetColor(clYellow);
-             yellow.Canvas()->FillRect(TRect(0, 0, 40, 30));
+             Fill(yellow.Canvas(), clYellow);
              I->Picture()->Bitmap()->SwapPixels(yellow);
          },
          clYellow},
