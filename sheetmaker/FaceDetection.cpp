@@ -174,6 +174,20 @@ struct FaceSearch {
 
 void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 
+std::string TForm1::TempImagePath() const {
+    return ExcludeTrailingPathDelimiter(FState.AppFolder) + "/" + kTempFile;
+}
+
+bool TForm1::NameTempWrittenAhead() {
+    if (!TakenOver.TempWritten) return false;
+    try {
+        TakenOver.TempWritten->Replace(TempImagePath());
+        return true;
+    } catch (const std::exception&) {
+        return false;  // written again below, with its failure shown as always
+    }
+}
+
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
     // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
@@ -295,13 +309,17 @@ int TForm1::DetectFace(TObject* Sender) {
     try {
         // A batch photo made ahead brings this image already encoded, while its square is untouched.
         if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
-            TakenOver.Quality == Form2->JpegQuality())
-            WriteScratchFile(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
-        else
+            TakenOver.Quality == Form2->JpegQuality()) {
+            // Written ahead as well: it only needs its name.
+            if (!NameTempWrittenAhead())
+                WriteScratchFile(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
+        } else {
             WriteTempJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality());
+        }
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
+    TakenOver.TempWritten.reset();
     TakenOver.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());

@@ -89,6 +89,15 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
     } catch (const std::exception&) {
         R.TempJpeg.clear();
     }
+    // Written here too, unnamed: a file nobody else can reach, gone if it is never named. One that cannot
+    // be written is left to the recognition, which writes it as usual.
+    if (!S.TempFile.empty() && !R.TempJpeg.empty() && !Stop.load()) {
+        try {
+            R.TempWritten = std::make_unique<TPendingFile>(S.TempFile, R.TempJpeg.data(), R.TempJpeg.size(),
+                                                           /*Durable=*/false);
+        } catch (const std::exception&) {
+        }
+    }
     return !Stop.load();
 }
 

@@ -21,8 +21,10 @@ class PhotoPrefetch {
         bool ReduceOnLoad = true;  // "長辺が3000pixel以上の画像は縮小してから自動認識する"
         int ViewSide = 0;          // side of the square view
         int Quality = 90;          // "Jpeg画質"
+        std::string TempFile;      // where the recognition reads its image; empty: not written ahead
         bool operator==(const Settings& O) const {
-            return ReduceOnLoad == O.ReduceOnLoad && ViewSide == O.ViewSide && Quality == O.Quality;
+            return ReduceOnLoad == O.ReduceOnLoad && ViewSide == O.ViewSide && Quality == O.Quality &&
+                   TempFile == O.TempFile;
         }
     };
 
@@ -33,6 +35,9 @@ class PhotoPrefetch {
         bool ViewReady = false;
         TBitmap View;                         // the photo reduced to the view (when the reduction takes it)
         std::vector<unsigned char> TempJpeg;  // the photo on its black square as the recognition writes it
+        // TempJpeg already written beside TempFile, without a name: naming it is all that is left. It
+        // reads from TempJpeg, which moves with it.
+        std::unique_ptr<TPendingFile> TempWritten;
     };
 
     PhotoPrefetch() = default;

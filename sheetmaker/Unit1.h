@@ -303,6 +303,10 @@ class TForm1 : public TForm {
     // now loaded, which later steps would compute again: the view, valid while the photo's stamp stays,
     // and the temporary image of the recognition, valid while the square's stamp and the quality stay.
     PhotoPrefetch::Settings PrefetchSettings();
+    // The recognition's image in the program folder; naming the one written ahead, false when there is
+    // none or it cannot be named.
+    std::string TempImagePath() const;
+    bool NameTempWrittenAhead();
     PhotoPrefetch Prefetch;
     struct TakenOverPictures {
         bool ViewReady = false;
@@ -310,6 +314,7 @@ class TForm1 : public TForm {
         unsigned long long PhotoStamp = 0;
         int ViewSide = 0;
         std::vector<unsigned char> TempJpeg;
+        std::unique_ptr<TPendingFile> TempWritten;  // TempJpeg, written and not yet named
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;

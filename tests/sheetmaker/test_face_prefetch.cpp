@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BatchWindowFixture.h"
 #include "Buttons.h"
@@ -132,7 +134,7 @@ TEST(PhotoPrefetchAlone, AChangedFileOrSettingIsNotTakenOver) {
     const std::string folder = photo_test::TempFolder("prefetch");
     const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
     PhotoPrefetch prefetch;
-    const PhotoPrefetch::Settings settings{true, 500, 90};
+    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
 
     prefetch.Start(path, settings);
     std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
@@ -152,7 +154,7 @@ TEST(PhotoPrefetchAlone, AChangedFileOrSettingIsNotTakenOver) {
     prefetch.Start(path, settings);
     EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
     prefetch.Start(path, settings);
-    EXPECT_EQ(prefetch.Take(path, {false, 500, 90}), nullptr);
+    EXPECT_EQ(prefetch.Take(path, {false, 500, 90, ""}), nullptr);
     prefetch.Start(path, settings);
     photo_test::MakeJpeg(path, 3300, 2400);  // rewritten meanwhile
     EXPECT_EQ(prefetch.Take(path, settings), nullptr);
@@ -169,7 +171,7 @@ TEST(PhotoPrefetchAlone, ASameSizeSameTimeReplacementIsNotTakenOver) {
         SCOPED_TRACE(inPlace ? "written in place" : "renamed over");
         const std::string folder = photo_test::TempFolder(inPlace ? "prefetch-in-place" : "prefetch-renamed");
         const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
-        const PhotoPrefetch::Settings settings{true, 500, 90};
+        const PhotoPrefetch::Settings settings{true, 500, 90, ""};
         PhotoPrefetch prefetch;
         prefetch.Start(path, settings);
         ASSERT_TRUE(prefetch_test::ReplaceKeepingSizeAndTimes(
@@ -181,7 +183,7 @@ TEST(PhotoPrefetchAlone, ASameSizeSameTimeReplacementIsNotTakenOver) {
 TEST(PhotoPrefetchAlone, ACancelledJobStopsWithinRowsAndGivesNothing) {
     const std::string folder = photo_test::TempFolder("prefetch-cancel");
     const std::string path = photo_test::MakeJpeg(folder + "big.jpg", 9000, 6000);
-    const PhotoPrefetch::Settings settings{true, 500, 90};
+    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
     PhotoPrefetch prefetch;
 
     const auto whole = std::chrono::steady_clock::now();
@@ -198,10 +200,45 @@ TEST(PhotoPrefetchAlone, ACancelledJobStopsWithinRowsAndGivesNothing) {
     EXPECT_EQ(prefetch.Take(path, settings), nullptr);
 }
 
+// The recognition's image is written ahead without a name: naming it gives exactly its bytes, and one that
+// is dropped instead leaves nothing in the folder.
+TEST(PhotoPrefetchAlone, TheRecognitionImageWrittenAheadLeavesNothingUnlessNamed) {
+    const std::string folder = photo_test::TempFolder("prefetch-temp");
+    const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
+    const std::string temp = photo_test::TempFolder("prefetch-temp-program") + "lumora_temp.jpg";
+    const std::string programFolder = ExtractFilePath(temp);
+    const PhotoPrefetch::Settings settings{true, 500, 90, temp};
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(programFolder))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    PhotoPrefetch prefetch;
+    prefetch.Start(path, settings);
+    std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
+    ASSERT_NE(ready, nullptr);
+    ASSERT_NE(ready->TempWritten, nullptr);
+    EXPECT_TRUE(entries().empty());
+    ready->TempWritten->Replace(temp);
+    EXPECT_EQ(entries(), std::vector<std::string>{"lumora_temp.jpg"});
+    EXPECT_EQ(ReadFileBytes(temp), std::string(ready->TempJpeg.begin(), ready->TempJpeg.end()));
+
+    // Dropped: taken and let go, cancelled, or not taken for another file.
+    std::filesystem::remove(temp);
+    prefetch.Start(path, settings);
+    prefetch.Take(path, settings).reset();
+    prefetch.Start(path, settings);
+    prefetch.Cancel();
+    prefetch.Start(path, settings);
+    EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
+    EXPECT_TRUE(entries().empty());
+}
+
 TEST(PhotoPrefetchAlone, WithoutAThreadNothingIsMadeAhead) {
     const std::string folder = photo_test::TempFolder("prefetch-refused");
     const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
-    const PhotoPrefetch::Settings settings{true, 500, 90};
+    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
     PhotoPrefetch prefetch;
     RefuseHelperThreadsForTests(true);
     prefetch.Start(path, settings);
