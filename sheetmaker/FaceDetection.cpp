@@ -14,6 +14,7 @@
 #include "Graphics.h"
 #include "HelperThread.h"
 #include "Jpeg.h"
+#include "JpegOutput.h"
 #include "ResultCodes.h"
 #include "RotationMath.h"
 #include "SheetNames.h"
@@ -399,34 +400,9 @@ int TForm1::DetectFace(TObject* Sender) {
 
     if (Form2->SaveFaceSamples()) {
         Application->ProcessMessages();
-        // The face is cut and encoded during the wait; the scratch bitmap takes it and the file is written
-        // after it, as when it is cut then.
-        TBitmap face;
-        face.Assign(FState.WorkBitmap.get());
-        std::vector<unsigned char> faceJpeg;
-        const int quality = Form2->JpegQuality();
-        bool cut = false;
-        // A copy that shares the window's pixels: the helper reads them without touching the window's bitmap.
-        TBitmap square;
-        square.Assign(FState.SquarePhotoBitmap.get());
-        // Without a thread of its own the face is cut and encoded here, after the same wait.
-        const auto cutAndEncode = [&] {
-            CutPiece(face, square, F.L, F.T, F.R - F.L, F.B - F.T);
-            cut = true;
-            faceJpeg = EncodeJpeg(face, quality);
-        };
-        HelperThread encode;
-        const bool helped = encode.Start(std::ref(cutAndEncode));  // a reference: nothing to allocate
-        Sleep(50);
-        std::exception_ptr encodeFailure;
-        try {
-            if (!helped) cutAndEncode();
-            encode.Join();
-        } catch (...) {
-            encodeFailure = std::current_exception();
-        }
-        if (cut) FState.WorkBitmap->SwapPixels(face);
-        if (encodeFailure && IsOutOfMemory(encodeFailure)) return outOfMemory(result::FaceSampleNotWritten);
+        // The face is cut, encoded and written during the wait; the scratch bitmap takes it after it, as
+        // when it is cut then. Its folder is entered first: the wait does not pump, so nothing else moves
+        // the current folder meanwhile.
         const std::string base = OutputBase();
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
@@ -435,13 +411,41 @@ int TForm1::DetectFace(TObject* Sender) {
         }
         const std::string name = ExtractFileName(FState.PhotoPath);
         const std::string target = base + kRecognitionFolder + "/" + name;
+        TBitmap face;
+        face.Assign(FState.WorkBitmap.get());
+        const int quality = Form2->JpegQuality();
+        const int dpi = FState.PaperInfo[0].dpi;
+        bool cut = false, written = false;
+        // A copy that shares the window's pixels: the helper reads them without touching the window's bitmap.
+        TBitmap square;
+        square.Assign(FState.SquarePhotoBitmap.get());
+        // Without a thread of its own the face is cut, encoded and written here, after the same wait. The
+        // density goes into the bytes, so the file is whole when it gets its name.
+        const auto cutEncodeAndWrite = [&] {
+            CutPiece(face, square, F.L, F.T, F.R - F.L, F.B - F.T);
+            cut = true;
+            std::vector<unsigned char> faceJpeg = EncodeJpeg(face, quality);
+            if (faceJpeg.empty()) return;
+            jpegout::PatchJfifDensity(faceJpeg, dpi);
+            try {
+                WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
+                written = true;
+            } catch (const std::exception&) {  // said after the wait
+            }
+        };
+        HelperThread encode;
+        const bool helped = encode.Start(std::ref(cutEncodeAndWrite));  // a reference: nothing to allocate
+        Sleep(50);
+        std::exception_ptr encodeFailure;
         try {
-            if (faceJpeg.empty()) throw EJPEG("JPEG error: the face could not be encoded");
-            WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
-        } catch (const std::exception&) {
-            return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
+            if (!helped) cutEncodeAndWrite();
+            encode.Join();
+        } catch (...) {
+            encodeFailure = std::current_exception();
         }
-        WriteJfifDensity(target, FState.PaperInfo[0].dpi);
+        if (cut) FState.WorkBitmap->SwapPixels(face);
+        if (encodeFailure && IsOutOfMemory(encodeFailure)) return outOfMemory(result::FaceSampleNotWritten);
+        if (!written) return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));
     }
