@@ -547,9 +547,13 @@ void TPendingFile::WriteNamedTemporary() {
         throw EFCreateError(Format("Cannot create file \"%s\". %s", FTarget.c_str(), std::strerror(errno)));
     FFd = fd;
     FTemporary = name.data();
-    // mkstemp makes the file private; give it the mode a plainly created file would have.
-    const mode_t mask = umask(0);
-    umask(mask);
+    // mkstemp makes the file private; give it the mode a plainly created file would have. The mask is read
+    // once: reading it means setting it, and files are written from helper threads too.
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
     fchmod(fd, 0666 & ~mask);
     if (!WriteAndSync(FFd, FData, FSize, FDurable)) ThrowWriteError(FTarget, errno);
 }
