@@ -105,9 +105,9 @@ void TForm1::LoadBackgroundPicture() {
 }
 
 int TForm1::AddPhotoToSheet(TObject* Sender) {
-    // The step holds the flag from its start, as the press does for its first one: between the steps of
-    // the automatic loop it is clear, and a reset or a turn let in by a pump of this step would pull the
-    // photo and the bitmaps from under the composition.
+    // Every step holds the workspace from its start, not only the press's first: a drop, a skip or a turn
+    // at one of its pumps would pull the photo and the sheet from under it. It lets go before the
+    // recognition and at its end, so the loop's commands still get in between the steps.
     FState.Busy = true;
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     // The list is used up and its partial sheet could not be saved: a press saves that sheet, composing
@@ -118,10 +118,6 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
     if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
 
-    // Every step holds the workspace while it composes and opens the next photo, not only the press's
-    // first: a drop or a skip at one of its pumps would pull the photo and the sheet from under it. It lets
-    // go before the recognition and at its end, so the loop's commands still get in between the steps.
-    FState.Busy = true;
     Form3->Show();
     SetWorkButtonsEnabled(false);
     if (!CheckBox4->Checked()) {

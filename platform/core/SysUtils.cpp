@@ -2,6 +2,7 @@
 
 #include "CoreSeams.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -489,7 +490,7 @@ bool WriteAndSync(int Fd, const unsigned char* Data, size_t Size, bool Sync) {
 // A fresh hidden name in Folder, short: the target's own name may already be near the 255-byte limit.
 std::string HiddenName(const std::string& Folder) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned long long counter = 0;
+    static std::atomic<unsigned long long> counter{0};  // files are named from helper threads too
     unsigned char random[6];
     if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
         struct timespec now;

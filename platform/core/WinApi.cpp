@@ -290,16 +290,8 @@ BOOL CloseHandle(HANDLE Object) {
     return TRUE;
 }
 
-void Sleep(DWORD Milliseconds) {
-    if (CoreSeams::SkippingSleeps()) {
-        CoreSeams::AddSleptMilliseconds(Milliseconds);
-        return;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-    CoreSeams::AddSleptMilliseconds(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-}
+// A plain wait is one with no work in it.
+void Sleep(DWORD Milliseconds) { SleepRest(std::chrono::steady_clock::now(), Milliseconds); }
 
 void SleepRest(std::chrono::steady_clock::time_point Since, DWORD Milliseconds) {
     using Ms = std::chrono::duration<double, std::milli>;

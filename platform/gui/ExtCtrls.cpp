@@ -98,8 +98,7 @@ void TImage::SetProportional(bool Value) {
 // the screen's format is made once per change of the bitmap, into the same storage while its size stays.
 struct TImage::ScreenPicture {
     QImage Image;
-    const TBitmap* Of = nullptr;
-    unsigned long long Stamp = 0;
+    unsigned long long Stamp = 0;  // of the picture's bitmap, which stays the same object
     bool Keyed = false;
     TColor Key = clNone;
 };
@@ -112,10 +111,9 @@ void TImage::Paint() {
     const TColor key = FTransparent ? pixels.TransparentColor() : clNone;
     if (!FScreen) FScreen = std::make_unique<ScreenPicture>();
     ScreenPicture& screen = *FScreen;
-    if (screen.Image.isNull() || screen.Of != b || screen.Stamp != pixels.ChangeStamp() ||
-        screen.Keyed != FTransparent || screen.Key != key) {
+    if (screen.Image.isNull() || screen.Stamp != pixels.ChangeStamp() || screen.Keyed != FTransparent ||
+        screen.Key != key) {
         ToScreenImage(pixels, FTransparent, screen.Image);
-        screen.Of = b;
         screen.Stamp = pixels.ChangeStamp();
         screen.Keyed = FTransparent;
         screen.Key = key;

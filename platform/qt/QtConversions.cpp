@@ -105,14 +105,8 @@ void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target) {
 }
 
 QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {
-    if (!KeyTransparent) {
-        if (Bitmap.Width() <= 0 || Bitmap.Height() <= 0) return QImage();
-        return QImage(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), Bitmap.RowBytes(),
-                      QImage::Format_BGR888)
-            .copy();
-    }
     QImage out;
-    ToScreenImage(Bitmap, true, out);
+    ToScreenImage(Bitmap, KeyTransparent, out);
     return out;
 }
 
