@@ -53,6 +53,10 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The
     // pictures are the load's own from here on, whatever runs at its pumps.
     const PhotoPrefetch::Settings settings = PrefetchSettings();
+    // A batch photo that nobody made ahead (the first, one after a skip) is made the same way now while
+    // the window waits: read and reduced in one pass, its recognition image encoded alongside, where the
+    // window thread would do one after the other.
+    if (FState.BatchMode && Form2->RecogniseOnLoad()) Prefetch.Start(Path, settings);
     std::unique_ptr<PhotoPrefetch::Result> ready = Prefetch.Take(Path, settings);
     int w, h;
     if (ready) {

@@ -1,7 +1,10 @@
 #include "PhotoPrefetch.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "AreaShrink.h"
 #include "Jpeg.h"
@@ -19,22 +22,71 @@ ImageView ViewOf(TBitmap& Bitmap) {
 // Thrown by a row source when the window dropped the job: it ends between two rows.
 struct Stopped {};
 
+// How many rows of the photo are finished, told by the reading to the encoding that follows it. Told in
+// steps of some rows: a wake-up per row would cost more than the rows.
+class RowProgress {
+  public:
+    explicit RowProgress(int Total) : Total(Total) {}
+    void Finished(int Rows) {
+        if (Rows - Told < kStep && Rows < Total) return;
+        Told = Rows;
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Done = Rows;
+        }
+        Changed.notify_all();
+    }
+    // The reading ended without its rows: whoever waits for them stops.
+    void Fail() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Failed = true;
+        }
+        Changed.notify_all();
+    }
+    // Waits until row Y is finished; false when it never will be.
+    bool WaitFor(int Y) {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Changed.wait(lock, [&] { return Done > Y || Failed; });
+        return Done > Y;
+    }
+
+  private:
+    static constexpr int kStep = 32;
+    const int Total;
+    int Told = 0;  // the reader's own
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    int Done = 0;
+    bool Failed = false;
+};
+
+// Tells the encoding that the reading is over, however it ended; Finished before it has told all rows.
+struct FailUnlessFinished {
+    RowProgress& Progress;
+    ~FailUnlessFinished() { Progress.Fail(); }
+};
+
 // The photo's pixel steps of the loading, as the window takes them: the photo is read row by row and
-// reduced as it comes, so that no more than the reduced photo is held. False where the window would do
-// something this cannot (a refused reduction falls back to a stretch through the window's scratch
-// bitmap), the file does not decode or the job was dropped; the window then loads as usual.
+// reduced as it comes, so that no more than the reduced photo is held, and the recognition's image is
+// encoded on a second thread right behind the rows. False where the window would do something this
+// cannot (a refused reduction falls back to a stretch through the window's scratch bitmap), the file does
+// not decode or the job was dropped; the window then loads as usual.
 bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, const std::atomic<bool>& Stop,
                   PhotoPrefetch::Result& R) {
     const auto checkStop = [&Stop] {
         if (Stop.load(std::memory_order_relaxed)) throw Stopped();
     };
+    std::unique_ptr<TJpegRowReader> reader;
+    int pw = 0, ph = 0;
+    bool reduce = false;
     try {
-        TJpegRowReader reader(Path);
-        const int w = reader.Width(), h = reader.Height();
+        reader = std::make_unique<TJpegRowReader>(Path);
+        const int w = reader->Width(), h = reader->Height();
         R.DecodedWidth = w;
         R.DecodedHeight = h;
-        int pw = w, ph = h;
-        bool reduce = false;
+        pw = w;
+        ph = h;
         if (S.ReduceOnLoad && view::NeedsLoadReduction(w, h)) {
             view::LoadReducedSize(w, h, pw, ph);
             const int code = ShrinkRefusal(w, h, pw, ph);
@@ -43,16 +95,57 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
         }
         R.Photo.SetPixelFormat(pf24bit);
         R.Photo.SetSizeForOverwrite(pw, ph);
-        const ImageView photo = ViewOf(R.Photo);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const ImageView photo = ViewOf(R.Photo);
+
+    // The recognition's image: the photo centred on a black square of its long side, encoded a row at a
+    // time without the square itself. A drop or a failed reading ends the encoding as a failed one.
+    const int side = pw > ph ? pw : ph;
+    int ox, oy;
+    view::SquareOffset(pw, ph, ox, oy);
+    RowProgress progress(ph);
+    bool encodingStopped = false;
+    const auto encode = [&] {
+        try {
+            std::vector<uint8_t> row(3 * static_cast<size_t>(side), 0);
+            R.TempJpeg = EncodeJpegRows(side, side, S.Quality, [&](int y) -> const unsigned char* {
+                checkStop();
+                std::fill(row.begin(), row.end(), 0);
+                if (y >= oy && y < oy + ph) {
+                    if (!progress.WaitFor(y - oy)) throw Stopped();
+                    std::memcpy(row.data() + 3 * ox, photo.Row(y - oy), 3 * static_cast<size_t>(pw));
+                }
+                return row.data();
+            });
+        } catch (const Stopped&) {
+            encodingStopped = true;
+        } catch (const std::exception&) {
+            R.TempJpeg.clear();
+        }
+    };
+    // Declared in this order so that the encoding hears of any end of the reading before it is joined.
+    HelperThread encoder;
+    const bool encodingAlong = encoder.Start(std::ref(encode));
+    FailUnlessFinished readingOver{progress};
+
+    try {
         const auto readRow = [&](uint8_t* row) {
             checkStop();
-            reader.ReadRows(&row, 1);
+            reader->ReadRows(&row, 1);
         };
+        const auto rowsDone = [&](int rows) { progress.Finished(rows); };
         if (reduce) {
-            AreaShrinkRows(w, h, readRow, photo);
+            AreaShrinkRows(reader->Width(), reader->Height(), readRow, photo, FastestShrinkKernel(),
+                           rowsDone);
         } else {
-            for (int y = 0; y < ph; ++y) readRow(photo.Row(y));
+            for (int y = 0; y < ph; ++y) {
+                readRow(photo.Row(y));
+                rowsDone(y + 1);
+            }
         }
+        reader.reset();
 
         checkStop();
         int fw, fh;
@@ -68,27 +161,13 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
     } catch (const std::exception&) {
         return false;
     }
-
-    // The recognition's image: the photo centred on a black square of its long side, encoded a row at a
-    // time without the square itself. A drop ends the encoding as a failed one.
-    const int pw = R.Photo.Width(), ph = R.Photo.Height();
-    const int side = pw > ph ? pw : ph;
-    int ox, oy;
-    view::SquareOffset(pw, ph, ox, oy);
-    std::vector<uint8_t> row(3 * static_cast<size_t>(side), 0);
-    try {
-        R.TempJpeg = EncodeJpegRows(side, side, S.Quality, [&](int y) -> const unsigned char* {
-            checkStop();
-            std::fill(row.begin(), row.end(), 0);
-            if (y >= oy && y < oy + ph)
-                std::memcpy(row.data() + 3 * ox, R.Photo.ScanLine(y - oy), 3 * static_cast<size_t>(pw));
-            return row.data();
-        });
-    } catch (const Stopped&) {
-        return false;
-    } catch (const std::exception&) {
-        R.TempJpeg.clear();
+    if (encodingAlong) {
+        encoder.Join();
+    } else {
+        encode();
     }
+    if (encodingStopped) return false;
+
     // Written here too, unnamed: a file nobody else can reach, gone if it is never named. One that cannot
     // be written is left to the recognition, which writes it as usual.
     if (!S.TempFile.empty() && !R.TempJpeg.empty() && !Stop.load()) {

@@ -231,7 +231,7 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
 }
 
 void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target,
-                    ShrinkKernel kernel) {
+                    ShrinkKernel kernel, const std::function<void(int)>& rowsDone) {
     const RowKernels kernels = KernelsFor(kernel);
     const int w = target.width, h = target.height;
     const Axis cols(sw, w), rows(sh, h);
@@ -250,6 +250,7 @@ void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow
             ColumnSumsFor<uint32_t>(cols, rows, i, h, sums.data(), target.Row(i));
         else
             ColumnSumsFor<uint64_t>(cols, rows, i, h, sums.data(), target.Row(i));
+        if (rowsDone) rowsDone(i + 1);
     }
     // Rows below the last span are read too, so that the source is read to its end.
     for (std::vector<uint8_t> spare(rowBytes); read < sh; ++read) nextRow(spare.data());

@@ -52,5 +52,7 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
 
 // The same average of a sw x sh source read row by row, top to bottom: nextRow writes the next source row
 // (3 x sw bytes) where it is told, and is called sh times in all. On one thread. Throws what nextRow throws.
+// rowsDone, when given, hears the number of target rows finished after each one.
 void AreaShrinkRows(int sw, int sh, const std::function<void(uint8_t*)>& nextRow, const ImageView& target,
-                    ShrinkKernel kernel = FastestShrinkKernel());
+                    ShrinkKernel kernel = FastestShrinkKernel(),
+                    const std::function<void(int)>& rowsDone = nullptr);

@@ -7,10 +7,12 @@
 namespace {
 std::atomic<bool> GRefused{false};
 std::atomic<int> GRefusedStarts{0};
+std::atomic<int> GAllowedStarts{0};
 }  // namespace
 
-void RefuseHelperThreadsForTests(bool On) {
+void RefuseHelperThreadsForTests(bool On, int Allowed) {
     if (On) GRefusedStarts = 0;
+    GAllowedStarts = Allowed;
     GRefused = On;
 }
 
@@ -22,7 +24,7 @@ HelperThread::~HelperThread() {
 
 bool HelperThread::Start(std::function<void()> Work) {
     if (thread_.joinable()) Join();
-    if (GRefused) {
+    if (GRefused && GAllowedStarts.fetch_sub(1) <= 0) {
         ++GRefusedStarts;
         return false;
     }

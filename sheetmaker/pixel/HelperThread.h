@@ -26,7 +26,8 @@ class HelperThread {
     std::exception_ptr failure_;  // written by the thread, read only after it was joined
 };
 
-// Test seam: while on, no helper thread starts, as when the system refuses one.
-void RefuseHelperThreadsForTests(bool On);
+// Test seam: while on, no helper thread starts, as when the system refuses one; but the first Allowed
+// starts after it was turned on.
+void RefuseHelperThreadsForTests(bool On, int Allowed = 0);
 // The starts it refused since it was last turned on.
 int HelperThreadsRefusedForTests();

@@ -66,9 +66,9 @@ class BatchUnderMemoryLimit : public MainWindowForms {
         TestSeams::MouseClick(Form1->BitBtn3, 10, 10);
     }
 
-    // The batch in a child, under LimitKb of address space (0: none); the child tells what it saw through
-    // a file, since all else of it ends with it.
-    BatchEnd RunBatch(long long LimitKb) {
+    // The batch in a child, under LimitKb of address space (0: none), its photo reduced on load or kept
+    // whole as Reduce says; the child tells what it saw through a file, since all else of it ends with it.
+    BatchEnd RunBatch(long long LimitKb, bool Reduce) {
         const std::string report = Folder() + "report.txt";
         std::remove(report.c_str());
         BatchEnd end;
@@ -79,6 +79,7 @@ class BatchUnderMemoryLimit : public MainWindowForms {
                 TestSeams::RecordShellOpens(true);
                 RunFolder("warm-up");
                 const long long started = testsupport::ProcessStatusKilobytes("VmSize:");
+                Form2->CheckBox16->SetChecked(Reduce);
                 if (LimitKb > 0 && !testsupport::LimitAddressSpace(LimitKb << 10)) return 2;
                 RunFolder("portraits");
                 std::ofstream out(report);
@@ -106,31 +107,39 @@ class BatchUnderMemoryLimit : public MainWindowForms {
 
 TEST_F(BatchUnderMemoryLimit, EndsWithTheBoxOrAsAPlainRunNeverByEndingTheProcess) {
     if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
-    const BatchEnd plain = RunBatch(0);
-    ASSERT_EQ(plain.Child.ExitCode, 0);
-    ASSERT_EQ(plain.Sheets, 1);
     // What the batch may show under a limit: what it shows without one, the out-of-memory box, and the
     // application's error box for a want of memory that no step catches (the platform's texts).
-    std::vector<std::string> allowed = plain.Boxes;
+    std::vector<std::string> allowed;
+    long long startedKb = 0;
+    for (const bool reduce : {true, false}) {
+        const BatchEnd plain = RunBatch(0, reduce);
+        ASSERT_EQ(plain.Child.ExitCode, 0);
+        ASSERT_EQ(plain.Sheets, 1);
+        allowed.insert(allowed.end(), plain.Boxes.begin(), plain.Boxes.end());
+        startedKb = plain.StartedKb;
+    }
     // A folder whose only photo cannot be opened for want of memory is passed over as one that does not
     // open, and said so.
     for (const char* box : {kOutOfMemoryBox, "\tOut of system resources", "\tOut of memory",
                             "Pelmora\tこのフォルダ内の画像は読み込めませんでした。"})
         allowed.push_back(box);
     // Limits from the address space in use when the batch starts (what the warm-up left mapped and the
-    // batch reuses) down to far below it, where the photo cannot even be loaded.
+    // batch reuses) down to far below it, where the photo cannot even be loaded. Reduced as it is read,
+    // the photo may fit in what the helper threads' heaps hold in reserve; kept whole it cannot.
     bool cut = false;
-    for (const long long belowMb : {0LL, 50LL, 100LL, 400LL}) {
-        SCOPED_TRACE(std::to_string(belowMb) + " MB below the address space in use");
-        const BatchEnd end = RunBatch(plain.StartedKb - belowMb * 1024LL);
-        EXPECT_FALSE(end.Child.TimedOut);
-        EXPECT_EQ(end.Child.Signal, 0);
-        EXPECT_EQ(end.Child.ExitCode, 0);
-        EXPECT_FALSE(end.Busy);
-        for (const std::string& box : end.Boxes)
-            EXPECT_NE(std::find(allowed.begin(), allowed.end(), box), allowed.end()) << box;
-        cut = cut || end.Sheets == 0;
-    }
+    for (const bool reduce : {true, false})
+        for (const long long belowMb : {0LL, 50LL, 100LL, 400LL}) {
+            SCOPED_TRACE(std::to_string(belowMb) + " MB below the address space in use" +
+                         (reduce ? "" : ", photo kept whole"));
+            const BatchEnd end = RunBatch(startedKb - belowMb * 1024LL, reduce);
+            EXPECT_FALSE(end.Child.TimedOut);
+            EXPECT_EQ(end.Child.Signal, 0);
+            EXPECT_EQ(end.Child.ExitCode, 0);
+            EXPECT_FALSE(end.Busy);
+            for (const std::string& box : end.Boxes)
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), box), allowed.end()) << box;
+            cut = cut || end.Sheets == 0;
+        }
     // The limits did bite.
     EXPECT_TRUE(cut);
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "Portraits.h"
 #include "StdCtrls.h"
 #include "Unit2.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -233,6 +235,60 @@ TEST(PhotoPrefetchAlone, TheRecognitionImageWrittenAheadLeavesNothingUnlessNamed
     prefetch.Start(path, settings);
     EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
     EXPECT_TRUE(entries().empty());
+}
+
+// The recognition's image is encoded while the photo is still being read, right behind its rows: it must
+// be the encoding of the finished square, for wide and tall photos, reduced on load or not, whether the
+// encoding has a thread of its own or follows the reading on the job's.
+TEST(PhotoPrefetchAlone, TheRecognitionImageIsTheEncodingOfTheFinishedSquare) {
+    const std::string folder = photo_test::TempFolder("prefetch-square");
+    const struct { int W, H; } photos[] = {{3200, 2400}, {2400, 3300}, {1800, 1200}, {1500, 2000}};
+    for (const auto& p : photos)
+        for (const bool encodingAlong : {true, false}) {
+            SCOPED_TRACE(std::to_string(p.W) + " x " + std::to_string(p.H) +
+                         (encodingAlong ? "" : ", encoding after the reading"));
+            const std::string path = photo_test::MakeJpeg(folder + "p.jpg", p.W, p.H);
+            const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+            PhotoPrefetch prefetch;
+            // The job's own thread only: the encoding's and the view reduction's are refused.
+            if (!encodingAlong) RefuseHelperThreadsForTests(true, 1);
+            prefetch.Start(path, settings);
+            std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
+            const int refused = HelperThreadsRefusedForTests();
+            RefuseHelperThreadsForTests(false);
+            ASSERT_NE(ready, nullptr);
+            if (!encodingAlong) {
+                EXPECT_GT(refused, 0);
+            }
+
+            const int pw = ready->Photo.Width(), ph = ready->Photo.Height(), side = std::max(pw, ph);
+            EXPECT_EQ(side, std::min(std::max(p.W, p.H), 3000));
+            TBitmap square;
+            square.SetPixelFormat(pf24bit);
+            square.SetSize(side, side);
+            for (int y = 0; y < side; ++y) std::memset(square.ScanLine(y), 0, 3 * static_cast<size_t>(side));
+            const int ox = (side - pw) / 2, oy = (side - ph) / 2;
+            for (int y = 0; y < ph; ++y)
+                std::memcpy(square.ScanLine(oy + y) + 3 * ox, ready->Photo.ScanLine(y),
+                            3 * static_cast<size_t>(pw));
+            EXPECT_TRUE(ready->TempJpeg == EncodeJpeg(square, 90));
+        }
+}
+
+// A photo that ends half-way through its rows: the encoding that waits for the rest is let go, and the
+// window is left to find out, without a hang.
+TEST(PhotoPrefetchAlone, APhotoCutShortEndsTheEncodingThatWaitsForItsRows) {
+    const std::string folder = photo_test::TempFolder("prefetch-cut");
+    const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
+    const std::string bytes = ReadFileBytes(path);
+    WriteFileAtomic(path, bytes.substr(0, bytes.size() / 2));
+    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+    testsupport::Watchdog watchdog(std::chrono::seconds(60), "a photo cut short");
+    PhotoPrefetch prefetch;
+    prefetch.Start(path, settings);
+    EXPECT_EQ(prefetch.Take(path, settings), nullptr);
+    TBitmap plain;
+    EXPECT_THROW(LoadJpegFile(path, &plain), std::exception);
 }
 
 TEST(PhotoPrefetchAlone, WithoutAThreadNothingIsMadeAhead) {
