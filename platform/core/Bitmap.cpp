@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "Graphics.h"
@@ -24,25 +25,104 @@ int RowBytesFor(int Width) { return (Width * 3 + 3) & ~3; }
 constexpr size_t kHugePage = size_t(2) << 20;
 // From this size a picture's storage is worth its own huge pages.
 constexpr size_t kHugeBlockFrom = 2 * kHugePage;
-}  // namespace
+
+// Pictures of the sizes the window makes anew for every photo (view, overlay, preview, slot) are let go
+// and made again at once. Their blocks are kept for the next picture of the same size: a fresh one is
+// mapped anew by the allocator and costs a page fault per 4 KiB, which on a virtual machine is slower than
+// writing the picture. Only a few megabytes are kept, and all of it goes back before an allocation fails.
+// Not under AddressSanitizer, whose check of freed memory this would defeat.
+class KeptBlocks {
+  public:
+    void* Take(size_t Bytes) {
+        if (!Keeps(Bytes)) return nullptr;
+        std::lock_guard<std::mutex> lock(Mutex);
+        for (size_t i = Count; i-- > 0;)
+            if (Blocks[i].Bytes == Bytes) {
+                void* block = Blocks[i].Block;
+                Total -= Bytes;
+                std::copy(Blocks + i + 1, Blocks + Count, Blocks + i);
+                --Count;
+                return block;
+            }
+        return nullptr;
+    }
+    // False when Block is not kept: the caller frees it.
+    bool Keep(void* Block, size_t Bytes) {
+        if (!Keeps(Bytes)) return false;
+        std::lock_guard<std::mutex> lock(Mutex);
+        // The oldest go first.
+        while (Count > 0 && (Count == kMaxBlocks || Total + Bytes > kMaxTotal)) {
+            std::free(Blocks[0].Block);
+            Total -= Blocks[0].Bytes;
+            std::copy(Blocks + 1, Blocks + Count, Blocks);
+            --Count;
+        }
+        Blocks[Count++] = {Block, Bytes};
+        Total += Bytes;
+        return true;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(Mutex);
+        for (size_t i = 0; i < Count; ++i) std::free(Blocks[i].Block);
+        Count = 0;
+        Total = 0;
+    }
+
+  private:
+    static bool Keeps(size_t Bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+        (void)Bytes;
+        return false;
+#else
+        return Bytes >= kKeepFrom && Bytes < kHugeBlockFrom;
+#endif
+    }
+    static constexpr size_t kKeepFrom = size_t(256) << 10;
+    static constexpr size_t kMaxTotal = size_t(12) << 20;
+    static constexpr size_t kMaxBlocks = 8;
+    struct Kept {
+        void* Block;
+        size_t Bytes;
+    };
+    std::mutex Mutex;
+    Kept Blocks[kMaxBlocks] = {};
+    size_t Count = 0;
+    size_t Total = 0;
+};
+
+KeptBlocks& Kept() {
+    static KeptBlocks* kept = new KeptBlocks;  // never destroyed: pictures may be let go at exit
+    return *kept;
+}
 
 // A fresh picture of several megabytes costs one page fault per 4 KiB, each trapping into the kernel to
 // clear its page: on a virtual machine that is slower than writing the picture. Aligned on a huge page
 // and marked for them, it faults in 2 MiB at a time (where the system offers huge pages at all).
-void* TBitmap::AllocatePixelBlock(size_t Bytes) {
+void* AllocateFresh(size_t Bytes) {
     void* p = nullptr;
-    if (Bytes < kHugeBlockFrom) {
-        p = std::malloc(Bytes);
-        if (!p && Bytes) throw std::bad_alloc();
-        return p;
-    }
-    if (posix_memalign(&p, kHugePage, Bytes) != 0) throw std::bad_alloc();
+    if (Bytes < kHugeBlockFrom) return std::malloc(Bytes);
+    if (posix_memalign(&p, kHugePage, Bytes) != 0) return nullptr;
     // Only advice: where it is refused the pages are the ordinary ones.
     madvise(p, (Bytes + 4095) & ~size_t(4095), MADV_HUGEPAGE);
     return p;
 }
+}  // namespace
 
-void TBitmap::FreePixelBlock(void* Block) { std::free(Block); }
+void* TBitmap::AllocatePixelBlock(size_t Bytes) {
+    if (Bytes == 0) return nullptr;
+    if (void* kept = Kept().Take(Bytes)) return kept;
+    void* p = AllocateFresh(Bytes);
+    if (!p) {
+        Kept().Release();
+        p = AllocateFresh(Bytes);
+    }
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void TBitmap::FreePixelBlock(void* Block, size_t Bytes) {
+    if (Block && !Kept().Keep(Block, Bytes)) std::free(Block);
+}
 
 TBitmap::TBitmap() : FCanvas(this) {}
 

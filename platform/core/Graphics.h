@@ -349,11 +349,12 @@ class TBitmap : public TObject {
             ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
         }
         T* allocate(size_t N) { return static_cast<T*>(AllocatePixelBlock(N * sizeof(T))); }
-        void deallocate(T* P, size_t) { FreePixelBlock(P); }
+        void deallocate(T* P, size_t N) { FreePixelBlock(P, N * sizeof(T)); }
     };
-    // Storage of pictures: large ones on huge pages where the system has them.
+    // Storage of pictures: large ones on huge pages where the system has them, those of a few hundred
+    // kilobytes to a few megabytes kept for the next picture of their size.
     static void* AllocatePixelBlock(size_t Bytes);
-    static void FreePixelBlock(void* Block);
+    static void FreePixelBlock(void* Block, size_t Bytes);
 
     int FWidth = 0;
     int FHeight = 0;
