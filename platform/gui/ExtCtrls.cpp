@@ -101,6 +101,7 @@ struct TImage::ScreenPicture {
     unsigned long long Stamp = 0;  // of the picture's bitmap, which stays the same object
     bool Keyed = false;
     TColor Key = clNone;
+    bool Shows = false;  // a picture all of the key colour draws nothing
 };
 
 void TImage::Paint() {
@@ -113,11 +114,12 @@ void TImage::Paint() {
     ScreenPicture& screen = *FScreen;
     if (screen.Image.isNull() || screen.Stamp != pixels.ChangeStamp() || screen.Keyed != FTransparent ||
         screen.Key != key) {
-        ToScreenImage(pixels, FTransparent, screen.Image);
+        screen.Shows = ToScreenImage(pixels, FTransparent, screen.Image);
         screen.Stamp = pixels.ChangeStamp();
         screen.Keyed = FTransparent;
         screen.Key = key;
     }
+    if (!screen.Shows) return;
     const QImage& img = screen.Image;
     QRect dest(0, 0, b->Width(), b->Height());
     if (FStretch) {

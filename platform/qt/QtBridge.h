@@ -37,9 +37,11 @@ Qt::KeyboardModifiers ToQModifiers(TShiftState Shift);
 QMessageBox::StandardButton ButtonForAnswer(int Answer);
 // A copy of the bitmap; with KeyTransparent, pixels of its transparent colour become fully see-through.
 QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent);
-// The same into Target, in the formats the screen blits without converting (RGB32 opaque, ARGB32 with
-// the key colour transparent), reusing Target's storage when its size and format stay.
-void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target);
+// The same into Target, in the formats the screen blits without converting (RGB32 opaque, premultiplied
+// ARGB32 with the key colour transparent: every pixel is either opaque or clear, so both ARGB forms hold
+// the same values, and the raster engine would premultiply plain ARGB32 again at every draw), reusing
+// Target's storage when its size and format stay. False when nothing of it shows (all of it the key).
+bool ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target);
 // Draws the bitmap's canvas surface on a widget.
 void PaintSurface(QWidget* Widget, TBitmap& Surface, bool KeyTransparent);
 

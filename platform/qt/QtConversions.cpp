@@ -75,21 +75,22 @@ Qt::CursorShape ToQCursor(TCursor Cursor) {
     }
 }
 
-void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target) {
+bool ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target) {
     const int w = Bitmap.Width();
     const int h = Bitmap.Height();
     if (w <= 0 || h <= 0) {
         Target = QImage();
-        return;
+        return false;
     }
-    const QImage::Format format = KeyTransparent ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage::Format format = KeyTransparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (Target.width() != w || Target.height() != h || Target.format() != format)
         Target = QImage(w, h, format);
-    if (Target.isNull()) return;  // no memory for it: nothing is painted
+    if (Target.isNull()) return false;  // no memory for it: nothing is painted
     const TColor key = KeyTransparent ? ColorToRGB(Bitmap.TransparentColor()) : clNone;
     const unsigned char kr = static_cast<unsigned char>(GetRValue(key));
     const unsigned char kg = static_cast<unsigned char>(GetGValue(key));
     const unsigned char kb = static_cast<unsigned char>(GetBValue(key));
+    bool shows = !KeyTransparent;
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = Bitmap.ScanLine(y);
         auto* dst = reinterpret_cast<QRgb*>(Target.scanLine(y));
@@ -97,11 +98,15 @@ void ToScreenImage(const TBitmap& Bitmap, bool KeyTransparent, QImage& Target) {
             for (int x = 0; x < w; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
             continue;
         }
+        QRgb seen = 0;
         for (int x = 0; x < w; ++x, src += 3) {
             const bool see = src[0] == kb && src[1] == kg && src[2] == kr;
             dst[x] = see ? 0u : qRgb(src[2], src[1], src[0]);
+            seen |= dst[x];
         }
+        shows = shows || seen != 0;
     }
+    return shows;
 }
 
 QImage ToQImage(const TBitmap& Bitmap, bool KeyTransparent) {

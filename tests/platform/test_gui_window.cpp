@@ -267,6 +267,13 @@ TEST_F(GuiWindow, ImageShowsEveryChangeOfItsBitmapAtTheNextPaint) {
          clYellow},
         // Transparent, the white picture is all key colour: what lies below (the form's lime) shows.
         {"made transparent", [](TImage* I) { I->SetTransparent(true); }, clLime},
+        // Only the key colour goes clear; any other pixel of a transparent picture shows as it is.
+        {"transparent, one pixel not the key",
+         [](TImage* I) {
+             I->Canvas()->SetPixel(10, 10, clRed);
+             I->SetTransparent(true);
+         },
+         clRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
