@@ -2,6 +2,7 @@
 // Lumora's forms as the program starts them, over a program folder of the test's own, offscreen.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,9 @@ class MainWindowForms : public ::testing::Test {
         TestSeams::Reset();
         TestSeams::InstallMessageBoxResponder();
         TestSeams::InstallFileDialogResponder();
+        // The process's own: the sweeps start cases side by side, often within the same millisecond.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("lumora-main-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("lumora-main-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

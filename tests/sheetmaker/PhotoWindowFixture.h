@@ -2,7 +2,9 @@
 // The main window, offscreen, with scripted boxes and dialogs, and photos generated on disk.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,9 +22,19 @@
 
 namespace photo_test {
 
-// A folder of its own under the test temporary folder.
+// A folder of its own under the test temporary folder, apart from those of any other test process (two
+// suites running at once would otherwise write each other's photos); gone when the process ends.
 inline std::string TempFolder(const std::string& name) {
-    const std::string folder = std::string(::testing::TempDir()) + "lumora-photo/" + name + "/";
+    struct ProcessFolder {
+        std::string Path =
+            std::string(::testing::TempDir()) + "lumora-photo-" + std::to_string(getpid()) + "/";
+        ~ProcessFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    };
+    static const ProcessFolder root;
+    const std::string folder = root.Path + name + "/";
     ForceDirectories(folder);
     return folder;
 }
