@@ -157,7 +157,8 @@ bool TForm1::NextBatchPhoto(std::string& Path) {
     return true;
 }
 
-int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {
+int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap,
+                             const std::function<std::vector<unsigned char>()>& Encoded) {
     if (Path.size() <= 2) {
         Application->MessageBox("保存先フォルダが指定されていません。", FState.MessageTitle, MB_OK);
         return result::OutputPathTooShort;
@@ -167,7 +168,9 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
-        SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
+        const std::vector<unsigned char> bytes =
+            Encoded ? Encoded() : EncodeJpeg(*Bitmap, Form2->JpegQuality());
+        WriteFileAtomic(Path, bytes.data(), bytes.size());
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         return result::NotWritten;
