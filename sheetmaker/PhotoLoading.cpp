@@ -157,8 +157,7 @@ bool TForm1::NextBatchPhoto(std::string& Path) {
     return true;
 }
 
-int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap,
-                             const std::function<std::vector<unsigned char>()>& Encoded) {
+int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap) {
     if (Path.size() <= 2) {
         Application->MessageBox("保存先フォルダが指定されていません。", FState.MessageTitle, MB_OK);
         return result::OutputPathTooShort;
@@ -168,9 +167,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     // The encoder writes a temporary file beside the target and renames it over the target, so a
     // failed write keeps any earlier file of that name.
     try {
-        const std::vector<unsigned char> bytes =
-            Encoded ? Encoded() : EncodeJpeg(*Bitmap, Form2->JpegQuality());
-        WriteFileAtomic(Path, bytes.data(), bytes.size());
+        SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         return result::NotWritten;

@@ -1,7 +1,6 @@
 // The main window's pixel operations: thin adapters from its bitmaps and buffers to the pixel kernels.
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "AreaShrink.h"
@@ -46,16 +45,7 @@ void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
     ClearAndPackPixels(ConstViewOf(Bitmap), FState.PixelBuffer);
 }
 
-bool TForm1::ShrinkAhead(const TBitmap* Source, TBitmap* Target, int Width, int Height) {
-    const int sw = Source->Width(), sh = Source->Height();
-    if (ShrinkRefusal(sw, sh, Width, Height) != result::Ok || Source->PixelFormat() != pf24bit) return false;
-    Target->SetPixelFormat(pf24bit);
-    Target->SetSizeForOverwrite(Width, Height);
-    AreaShrink(ConstViewOf(Source), ViewOf(Target), ShrinkThreads(sw, sh));
-    return true;
-}
-
-int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height, const TBitmap* Ahead) {
+int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
     const int code = ShrinkRefusal(sw, sh, Width, Height);
     if (code == ShrinkSameSize) {
@@ -84,13 +74,7 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     if (!inPlace) {
-        const ImageView into = ViewOf(Target);
-        if (Ahead && Ahead->Width() == Width && Ahead->Height() == Height) {
-            for (int y = 0; y < Height; ++y)
-                std::memcpy(into.Row(y), Ahead->ScanLine(y), 3 * static_cast<std::size_t>(Width));
-        } else {
-            AreaShrink(source, into, ShrinkThreads(sw, sh));
-        }
+        AreaShrink(source, ViewOf(Target), ShrinkThreads(sw, sh));
         PumpMessages();
         return undisturbed() ? result::Ok : ShrinkInterrupted;
     }

@@ -6,7 +6,6 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "HelperThread.h"
 #include "Jpeg.h"
 #include "JpegOutput.h"
 #include "ReadingLimits.h"
@@ -36,30 +35,6 @@ bool IsThePhotoItself(const std::string& Path, const std::string& Photo, const c
 }
 // Captions are drawn as written: an "&" is a character, not an accelerator mark.
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_NOPREFIX;
-
-// The finished sheet encoded on a helper thread, from a copy that shares its pixels and is read only;
-// without a thread, on the window thread when the bytes are asked for, as before.
-class SheetEncoding {
-  public:
-    SheetEncoding(const TBitmap& Sheet, int Quality) : Quality(Quality) {
-        Copy.Assign(&Sheet);
-        Started = Thread.Start([this] { Bytes = EncodeJpeg(Copy, this->Quality); });
-    }
-    // Throws what the encoding threw.
-    std::vector<unsigned char> Take() {
-        if (!Started) return EncodeJpeg(Copy, Quality);
-        Started = false;
-        Thread.Join();
-        return std::move(Bytes);
-    }
-
-  private:
-    TBitmap Copy;
-    const int Quality;
-    std::vector<unsigned char> Bytes;  // the thread's until it is joined
-    HelperThread Thread;               // joined before the rest goes, also when the bytes were not taken
-    bool Started = false;
-};
 }  // namespace
 
 int TForm1::DrawCaption(int X, int Y, const std::string& Text, int FontHeight) {
@@ -145,19 +120,17 @@ int TForm1::WriteTrimmedCopy() {
     return result::Ok;
 }
 
-int TForm1::SaveSheetFile(TObject* Sender, std::string& Path,
-                          const std::function<std::vector<unsigned char>()>& Encoded) {
+int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
     Path = ExpandFileName(Path);
     if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return result::NotWritten;
-    const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get(), Encoded);
+    const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
     if (saved != result::Ok) return saved;
     WriteJfifDensity(Path, FState.PaperInfo[0].dpi);
     return result::Ok;
 }
 
-int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path,
-                           const std::function<std::vector<unsigned char>()>& Encoded) {
+int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
     (void)Sender;
     // Resolved before the folder is entered, as for every sheet.
     const std::string prefix = ExpandFileName(sheet::SheetFolder(SaveFolder(), FState.PhotoFolder));
@@ -166,8 +139,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path,
     // The finished sheet, density and all, takes the first number no file has, and never replaces one: a
     // second window saving into this folder meanwhile keeps its sheet, and this one takes the next number.
     try {
-        std::vector<unsigned char> bytes =
-            Encoded ? Encoded() : EncodeJpeg(*FState.SheetBitmap, Form2->JpegQuality());
+        std::vector<unsigned char> bytes = EncodeJpeg(*FState.SheetBitmap, Form2->JpegQuality());
         jpegout::PatchJfifDensity(bytes, FState.PaperInfo[0].dpi);
         TPendingFile file(prefix + sheet::IndexSheetName(0), bytes.data(), bytes.size());
         Path =
@@ -186,29 +158,19 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path,
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
-    TBitmap previewAhead;
-    bool ahead = false;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        // The sheet file is encoded on a helper thread while the window reduces the sheet for its preview;
-        // the preview is shown once the file is saved, and not at all when it is not, as before.
-        SheetEncoding encoding(*FState.SheetBitmap, Form2->JpegQuality());
-        const unsigned long long sheetStamp = FState.SheetBitmap->ChangeStamp();
-        ahead = ReducePreviewAhead(previewAhead);
-        const auto encoded = [&encoding] { return encoding.Take(); };
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
             path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
-            saved = SaveSheetFile(Sender, path, encoded);
+            saved = SaveSheetFile(Sender, path);
         } else {
-            saved = SaveIndexSheet(Sender, path, encoded);
+            saved = SaveIndexSheet(Sender, path);
         }
         if (saved != result::Ok) return result::NotWritten;
-        // Made from this very sheet only.
-        ahead = ahead && FState.SheetBitmap->ChangeStamp() == sheetStamp;
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
-    MakingBitmaps([&] { ShowSheetPreview(ahead ? &previewAhead : nullptr); });
+    MakingBitmaps([this] { ShowSheetPreview(); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -217,20 +179,7 @@ int TForm1::FinishSheet(TObject* Sender) {
     return result::Ok;
 }
 
-bool TForm1::ReducePreviewAhead(TBitmap& Preview) {
-    if (!Form3 || !Form3->Image1) return false;
-    int pw, ph;
-    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), Form3->Image1->Height(), pw,
-                       ph);
-    if (pw <= 0 || ph <= 0) return false;
-    try {
-        return ShrinkAhead(FState.SheetBitmap.get(), &Preview, pw, ph);
-    } catch (const std::exception&) {  // the preview reduces it then, or says why it cannot
-        return false;
-    }
-}
-
-void TForm1::ShowSheetPreview(const TBitmap* Ahead) {
+void TForm1::ShowSheetPreview() {
     if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
     int pw, ph;
@@ -248,7 +197,7 @@ void TForm1::ShowSheetPreview(const TBitmap* Ahead) {
     FState.WorkBitmap->SetSize(pw, ph);
     FState.WorkBitmap->SetTransparent(false);
     FState.SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph, Ahead) == result::Ok) {
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
         image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }

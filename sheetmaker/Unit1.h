@@ -5,7 +5,6 @@
 #include <exception>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "Controls.h"
 #include "FaceFrame.h"
@@ -132,10 +131,7 @@ class TForm1 : public TForm {
     // The batch photo after the one in the workspace, which is made ahead while the window waits; false
     // without one.
     bool NextBatchPhoto(std::string& Path);
-    // Encoded, when given, yields the bitmap's JPEG bytes (encoded elsewhere meanwhile); it may throw as
-    // the encoding does.
-    int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap,
-                         const std::function<std::vector<unsigned char>()>& Encoded = nullptr);
+    int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
     bool WriteJfifDensity(const std::string& Path, int Dpi);
     // The folder of an output file made the current directory, created with its parents when missing;
     // 0, or after a box -2 (not created) or -3 (created but not entered).
@@ -175,13 +171,7 @@ class TForm1 : public TForm {
 
     // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
     void BitmapToPixelBuffer(TBitmap* Bitmap);
-    // Ahead, when given, holds the average already made from Source as it is now (ShrinkAhead): the
-    // pumps, checks and result stay those of the reduction.
-    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height,
-                          const TBitmap* Ahead = nullptr);
-    // The average HighQualityShrink would make of Source now, into Target, without its pumps; false where it
-    // would refuse. Throws when a bitmap or the rows' memory cannot be had.
-    bool ShrinkAhead(const TBitmap* Source, TBitmap* Target, int Width, int Height);
+    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height);
     int SharpenBitmap(TBitmap* Bitmap);
     int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
 
@@ -296,16 +286,12 @@ class TForm1 : public TForm {
     int FinishSheet(TObject* Sender);
     // SheetBitmap saved as the sheet file Path with the layout's dpi; Path is made absolute first. Never
     // over the photo it was composed from. 0, or a negative code after a box.
-    int SaveSheetFile(TObject* Sender, std::string& Path,
-                      const std::function<std::vector<unsigned char>()>& Encoded = nullptr);
+    int SaveSheetFile(TObject* Sender, std::string& Path);
     // SheetBitmap saved under the first free "Index_" name of the sheet folder, which Path receives; 0, or a
     // negative code after a box (also when every number is taken).
-    int SaveIndexSheet(TObject* Sender, std::string& Path,
-                       const std::function<std::vector<unsigned char>()>& Encoded = nullptr);
-    // The sheet reduced into the preview window; Ahead as for HighQualityShrink.
-    void ShowSheetPreview(const TBitmap* Ahead = nullptr);
-    // The sheet reduced as the preview would reduce it now, without its pumps; false when it cannot be.
-    bool ReducePreviewAhead(TBitmap& Preview);
+    int SaveIndexSheet(TObject* Sender, std::string& Path);
+    // The sheet reduced into the preview window.
+    void ShowSheetPreview();
 
   private:
     // Tests arrange the state through this (a photo path, a slot cursor, a flag held by another operation).
