@@ -37,13 +37,7 @@ class KeptBlocks {
         if (!Keeps(Bytes)) return nullptr;
         std::lock_guard<std::mutex> lock(Mutex);
         for (size_t i = Count; i-- > 0;)
-            if (Blocks[i].Bytes == Bytes) {
-                void* block = Blocks[i].Block;
-                Total -= Bytes;
-                std::copy(Blocks + i + 1, Blocks + Count, Blocks + i);
-                --Count;
-                return block;
-            }
+            if (Blocks[i].Bytes == Bytes) return RemoveAt(i);
         return nullptr;
     }
     // False when Block is not kept: the caller frees it.
@@ -51,12 +45,7 @@ class KeptBlocks {
         if (!Keeps(Bytes)) return false;
         std::lock_guard<std::mutex> lock(Mutex);
         // The oldest go first.
-        while (Count > 0 && (Count == kMaxBlocks || Total + Bytes > kMaxTotal)) {
-            std::free(Blocks[0].Block);
-            Total -= Blocks[0].Bytes;
-            std::copy(Blocks + 1, Blocks + Count, Blocks);
-            --Count;
-        }
+        while (Count > 0 && (Count == kMaxBlocks || Total + Bytes > kMaxTotal)) std::free(RemoveAt(0));
         Blocks[Count++] = {Block, Bytes};
         Total += Bytes;
         return true;
@@ -69,6 +58,14 @@ class KeptBlocks {
     }
 
   private:
+    // Entry I taken out of the list, under the lock; its block is the caller's.
+    void* RemoveAt(size_t I) {
+        void* block = Blocks[I].Block;
+        Total -= Blocks[I].Bytes;
+        std::copy(Blocks + I + 1, Blocks + Count, Blocks + I);
+        --Count;
+        return block;
+    }
     static bool Keeps(size_t Bytes) {
 #if defined(__SANITIZE_ADDRESS__)
         (void)Bytes;
