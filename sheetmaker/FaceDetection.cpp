@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "BusyScope.h"
@@ -182,7 +183,11 @@ std::string TForm1::TempImagePath() const {
 bool TForm1::NameTempWrittenAhead() {
     if (!TakenOver.TempWritten) return false;
     try {
+        TFileStorageHold replaced(TempImagePath());
         TakenOver.TempWritten->Replace(TempImagePath());
+        TempImageRelease.Join();  // the last one's, long done
+        ReplacedTempImage = std::move(replaced);
+        if (!TempImageRelease.Start([this] { ReplacedTempImage.Release(); })) ReplacedTempImage.Release();
         return true;
     } catch (const std::exception&) {
         return false;  // written again below, with its failure shown as always

@@ -9,9 +9,11 @@
 #include "Controls.h"
 #include "FaceFrame.h"
 #include "Forms.h"
+#include "HelperThread.h"
 #include "LayoutRecords.h"
 #include "MainWindowState.h"
 #include "PhotoPrefetch.h"
+#include "SysUtils.h"
 
 class TBitBtn;
 class TBitmap;
@@ -307,6 +309,10 @@ class TForm1 : public TForm {
     // none or it cannot be named.
     std::string TempImagePath() const;
     bool NameTempWrittenAhead();
+    // The recognition's image that the last naming replaced: its blocks are freed on a helper thread (the
+    // hold is that thread's until it is joined), since freeing them may wait for the disk.
+    TFileStorageHold ReplacedTempImage;
+    HelperThread TempImageRelease;
     PhotoPrefetch Prefetch;
     struct TakenOverPictures {
         bool ViewReady = false;
