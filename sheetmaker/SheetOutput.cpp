@@ -1,6 +1,8 @@
 // What follows the photos on a sheet: captions, trimmed copies, saving a full sheet, the preview and
 // the status report.
 
+#include <optional>
+
 #include "CaptionText.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -158,7 +160,14 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
+    const TBitmap* previewAhead = nullptr;
+    std::optional<ShrinkAhead> preview;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
+        // The preview's reduction is made on a helper thread while the sheet is encoded and saved here. The
+        // preview is still shown only once the file is saved, and only from this very sheet.
+        int pw, ph;
+        if (SheetPreviewSize(pw, ph)) preview.emplace(*FState.SheetBitmap, pw, ph);
+        const unsigned long long sheetStamp = FState.SheetBitmap->ChangeStamp();
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
             path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
@@ -167,10 +176,11 @@ int TForm1::FinishSheet(TObject* Sender) {
             saved = SaveIndexSheet(Sender, path);
         }
         if (saved != result::Ok) return result::NotWritten;
+        if (preview && FState.SheetBitmap->ChangeStamp() == sheetStamp) previewAhead = preview->Take();
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
-    MakingBitmaps([this] { ShowSheetPreview(); });
+    MakingBitmaps([&] { ShowSheetPreview(previewAhead); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -179,13 +189,18 @@ int TForm1::FinishSheet(TObject* Sender) {
     return result::Ok;
 }
 
-void TForm1::ShowSheetPreview() {
-    if (!Form3 || !Form3->Image1) return;
-    TImage* image = Form3->Image1;
-    int pw, ph;
-    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), image->Height(), pw, ph);
+bool TForm1::SheetPreviewSize(int& Width, int& Height) {
+    if (!Form3 || !Form3->Image1) return false;
+    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), Form3->Image1->Height(),
+                       Width, Height);
     // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
-    if (pw <= 0 || ph <= 0) return;
+    return Width > 0 && Height > 0;
+}
+
+void TForm1::ShowSheetPreview(const TBitmap* Ahead) {
+    int pw, ph;
+    if (!SheetPreviewSize(pw, ph)) return;
+    TImage* image = Form3->Image1;
 
     image->SetWidth(pw);
     TBitmap* surface = image->Picture()->Bitmap();
@@ -197,7 +212,7 @@ void TForm1::ShowSheetPreview() {
     FState.WorkBitmap->SetSize(pw, ph);
     FState.WorkBitmap->SetTransparent(false);
     FState.SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph, Ahead) == result::Ok) {
         image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }
