@@ -69,8 +69,9 @@ TForm1::ShrinkAhead::ShrinkAhead(const TBitmap& Source, int Width, int Height) {
     Started = Thread.Start([source, target, threads] { AreaShrink(source, target, threads); });
 }
 
-const TBitmap* TForm1::ShrinkAhead::Take() {
-    if (!Started) return nullptr;
+const TBitmap* TForm1::ShrinkAhead::TakeFor(const TBitmap& Source) {
+    const TBitmap& copy = Copy;  // read only: the writable view would give the copy pixels of its own
+    if (!Started || Source.Bits() != copy.Bits()) return nullptr;
     Started = false;
     try {
         Thread.Join();
@@ -80,7 +81,7 @@ const TBitmap* TForm1::ShrinkAhead::Take() {
     return &Reduced;
 }
 
-int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height, const TBitmap* Ahead) {
+int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height, ShrinkAhead* Ahead) {
     const int sw = Source->Width(), sh = Source->Height();
     const int code = ShrinkRefusal(sw, sh, Width, Height);
     if (code == ShrinkSameSize) {
@@ -110,9 +111,10 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     if (!undisturbed()) return ShrinkInterrupted;
     if (!inPlace) {
         const ImageView into = ViewOf(Target);
-        if (Ahead && Ahead->Width() == Width && Ahead->Height() == Height) {
+        const TBitmap* ahead = Ahead ? Ahead->TakeFor(*Source) : nullptr;
+        if (ahead && ahead->Width() == Width && ahead->Height() == Height) {
             for (int y = 0; y < Height; ++y)
-                std::memcpy(into.Row(y), Ahead->ScanLine(y), 3 * static_cast<std::size_t>(Width));
+                std::memcpy(into.Row(y), ahead->ScanLine(y), 3 * static_cast<std::size_t>(Width));
         } else {
             AreaShrink(source, into, ShrinkThreads(sw, sh));
         }

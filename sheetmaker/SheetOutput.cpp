@@ -160,14 +160,12 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
-    const TBitmap* previewAhead = nullptr;
     std::optional<ShrinkAhead> preview;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
         // The preview's reduction is made on a helper thread while the sheet is encoded and saved here. The
         // preview is still shown only once the file is saved, and only from this very sheet.
         int pw, ph;
         if (SheetPreviewSize(pw, ph)) preview.emplace(*FState.SheetBitmap, pw, ph);
-        const unsigned long long sheetStamp = FState.SheetBitmap->ChangeStamp();
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
             path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
@@ -176,11 +174,10 @@ int TForm1::FinishSheet(TObject* Sender) {
             saved = SaveIndexSheet(Sender, path);
         }
         if (saved != result::Ok) return result::NotWritten;
-        if (preview && FState.SheetBitmap->ChangeStamp() == sheetStamp) previewAhead = preview->Take();
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
-    MakingBitmaps([&] { ShowSheetPreview(previewAhead); });
+    MakingBitmaps([&] { ShowSheetPreview(preview ? &*preview : nullptr); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -197,7 +194,7 @@ bool TForm1::SheetPreviewSize(int& Width, int& Height) {
     return Width > 0 && Height > 0;
 }
 
-void TForm1::ShowSheetPreview(const TBitmap* Ahead) {
+void TForm1::ShowSheetPreview(ShrinkAhead* Ahead) {
     int pw, ph;
     if (!SheetPreviewSize(pw, ph)) return;
     TImage* image = Form3->Image1;

@@ -173,10 +173,6 @@ class TForm1 : public TForm {
 
     // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
     void BitmapToPixelBuffer(TBitmap* Bitmap);
-    // Ahead, when it has the target's size, is taken as the reduction instead of making it; the pumps and
-    // checks stay.
-    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height,
-                          const TBitmap* Ahead = nullptr);
     // A reduction made on a helper thread while the window does something else, from a copy that shares
     // the source's pixels, into a picture of its own. Nothing is made when the reduction would be
     // refused or no thread can be had.
@@ -185,8 +181,9 @@ class TForm1 : public TForm {
         ShrinkAhead(const TBitmap& Source, int Width, int Height);
         ShrinkAhead(const ShrinkAhead&) = delete;
         ShrinkAhead& operator=(const ShrinkAhead&) = delete;
-        // The reduced picture, or null when none was made.
-        const TBitmap* Take();
+        // The reduced picture, or null when none was made or Source no longer holds the pixels it was made
+        // from (a write to Source since gave it pixels of its own; the copy keeps the old ones).
+        const TBitmap* TakeFor(const TBitmap& Source);
 
       private:
         TBitmap Copy;
@@ -194,6 +191,10 @@ class TForm1 : public TForm {
         bool Started = false;
         HelperThread Thread;  // joined before the pictures go
     };
+    // Ahead, when it was made from Source's present pixels at the target's size, is taken as the reduction
+    // instead of making it; the pumps and checks stay.
+    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height,
+                          ShrinkAhead* Ahead = nullptr);
     int SharpenBitmap(TBitmap* Bitmap);
     int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
 
@@ -314,8 +315,8 @@ class TForm1 : public TForm {
     int SaveIndexSheet(TObject* Sender, std::string& Path);
     // The preview's size for the sheet; false when the sheet shows nothing there.
     bool SheetPreviewSize(int& Width, int& Height);
-    // The sheet reduced into the preview window (taking Ahead, when given, as the reduction).
-    void ShowSheetPreview(const TBitmap* Ahead = nullptr);
+    // The sheet reduced into the preview window (taking Ahead's reduction when it is the sheet's).
+    void ShowSheetPreview(ShrinkAhead* Ahead = nullptr);
 
   private:
     // Tests arrange the state through this (a photo path, a slot cursor, a flag held by another operation).
