@@ -42,10 +42,11 @@ inline bool LimitAddressSpace(long long Bytes) {
 
 // Aborts the whole test program when the scope is not left within the time given; the message names
 // what hung. Use it around a call on the window thread (a window test cannot run in a child process).
+// Under a sanitizer the limit grows by the slowdown it brings.
 class Watchdog {
   public:
     Watchdog(std::chrono::milliseconds Limit, std::string What) : what_(std::move(What)) {
-        thread_ = std::thread([this, Limit] {
+        thread_ = std::thread([this, Limit = Limit * kSanitizerSlowdown] {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!done_cv_.wait_for(lock, Limit, [this] { return done_; })) {
                 std::fprintf(stderr, "watchdog: %s did not finish in time\n", what_.c_str());
