@@ -81,9 +81,9 @@ struct ChildResult {
     int Signal = 0;     // when a signal ended it
 };
 
-// Runs Body in a forked child (its return value is the exit code) and waits at most Limit; a child
-// that is still running then is killed and reported as timed out. FileSizeLimit, when not negative,
-// is set as the child's RLIMIT_FSIZE before Body runs.
+// Runs Body in a forked child (its return value is the exit code) and waits at most Limit (grown by a
+// sanitizer's slowdown); a child that is still running then is killed and reported as timed out.
+// FileSizeLimit, when not negative, is set as the child's RLIMIT_FSIZE before Body runs.
 inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::milliseconds Limit,
                               long long FileSizeLimit = -1) {
     std::fflush(nullptr);
@@ -104,7 +104,7 @@ inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::mil
         std::_Exit(code);
     }
     ChildResult result;
-    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    const auto deadline = std::chrono::steady_clock::now() + Limit * kSanitizerSlowdown;
     int status = 0;
     for (;;) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
