@@ -97,7 +97,7 @@ void RowSums(const RowKernels& kernels, int width, const RowOf& rowOf, const Axi
 }
 
 RowKernels KernelsFor(ShrinkKernel kernel) {
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
     if (kernel == ShrinkKernel::Sse2) return Sse2RowKernels;
     if (kernel == ShrinkKernel::Avx2 && ProcessorRunsAvx2()) return Avx2RowKernels;
 #endif
@@ -167,7 +167,7 @@ void AddRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t wei
 
 std::vector<ShrinkKernel> RunnableShrinkKernels() {
     std::vector<ShrinkKernel> kernels{ShrinkKernel::Plain};
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
     kernels.push_back(ShrinkKernel::Sse2);
     if (ProcessorRunsAvx2()) kernels.push_back(ShrinkKernel::Avx2);
 #endif
