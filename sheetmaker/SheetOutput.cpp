@@ -8,7 +8,6 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "Jpeg.h"
 #include "JpegOutput.h"
 #include "ReadingLimits.h"
 #include "ResultCodes.h"
@@ -107,8 +106,9 @@ int TForm1::WriteTrimmedCopy() {
     bool written = false;
     if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
         try {
-            // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-            SaveJpegFile(*FState.WorkBitmap, Form2->JpegQuality(), path);
+            // Written whole beside the target and renamed over it, so a failure keeps an older copy.
+            const std::vector<unsigned char> bytes = PhotoFileBytes(*FState.WorkBitmap);
+            WriteFileAtomic(path, bytes.data(), bytes.size());
             written = true;
         } catch (const std::exception&) {  // out of memory too
         }
@@ -118,7 +118,6 @@ int TForm1::WriteTrimmedCopy() {
                                 FState.MessageTitle, MB_OK);
         return result::NotWritten;
     }
-    WriteJfifDensity(path, FState.PaperInfo[0].dpi);
     return result::Ok;
 }
 
@@ -126,10 +125,7 @@ int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
     Path = ExpandFileName(Path);
     if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return result::NotWritten;
-    const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
-    if (saved != result::Ok) return saved;
-    WriteJfifDensity(Path, FState.PaperInfo[0].dpi);
-    return result::Ok;
+    return SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
 }
 
 int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
@@ -141,8 +137,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
     // The finished sheet, density and all, takes the first number no file has, and never replaces one: a
     // second window saving into this folder meanwhile keeps its sheet, and this one takes the next number.
     try {
-        std::vector<unsigned char> bytes = EncodeJpeg(*FState.SheetBitmap, Form2->JpegQuality());
-        jpegout::PatchJfifDensity(bytes, FState.PaperInfo[0].dpi);
+        const std::vector<unsigned char> bytes = PhotoFileBytes(*FState.SheetBitmap);
         TPendingFile file(prefix + sheet::IndexSheetName(0), bytes.data(), bytes.size());
         Path =
             sheet::ClaimFirstFreeIndexPath(prefix, [&file](const std::string& p) { return file.Claim(p); });

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "FaceFrame.h"
@@ -133,8 +134,14 @@ class TForm1 : public TForm {
     // The batch photo after the one in the workspace, which is made ahead while the window waits; false
     // without one.
     bool NextBatchPhoto(std::string& Path);
+    // Bitmap saved as the JPEG file Path, with the layout's dpi (written whole before it gets its name).
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
-    bool WriteJfifDensity(const std::string& Path, int Dpi);
+    // The dpi written into the JFIF header of a JPEG file's bytes before they are written; false for a dpi
+    // outside 1..65535 (the bytes are not touched).
+    bool WriteJfifDensity(std::vector<unsigned char>& Jpeg, int Dpi);
+    // Bitmap as a photo file's bytes: encoded at "Jpeg画質", with the layout's dpi. Every photo file the
+    // program writes (sheet, trimmed copy, face crop) is these bytes.
+    std::vector<unsigned char> PhotoFileBytes(const TBitmap& Bitmap);
     // The folder of an output file made the current directory, created with its parents when missing;
     // 0, or after a box -2 (not created) or -3 (created but not entered).
     int EnterOutputFolder(const std::string& Folder);
