@@ -1,8 +1,6 @@
 // What follows the photos on a sheet: captions, trimmed copies, saving a full sheet, the preview and
 // the status report.
 
-#include <optional>
-
 #include "CaptionText.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -155,12 +153,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
-    std::optional<ShrinkAhead> preview;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        // The preview's reduction is made on a helper thread while the sheet is encoded and saved here. The
-        // preview is still shown only once the file is saved, and only from this very sheet.
-        int pw, ph;
-        if (SheetPreviewSize(pw, ph)) preview.emplace(*FState.SheetBitmap, pw, ph);
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
             path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
@@ -172,7 +165,7 @@ int TForm1::FinishSheet(TObject* Sender) {
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
-    MakingBitmaps([&] { ShowSheetPreview(preview ? &*preview : nullptr); });
+    MakingBitmaps([this] { ShowSheetPreview(); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -181,18 +174,13 @@ int TForm1::FinishSheet(TObject* Sender) {
     return result::Ok;
 }
 
-bool TForm1::SheetPreviewSize(int& Width, int& Height) {
-    if (!Form3 || !Form3->Image1) return false;
-    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), Form3->Image1->Height(),
-                       Width, Height);
-    // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
-    return Width > 0 && Height > 0;
-}
-
-void TForm1::ShowSheetPreview(ShrinkAhead* Ahead) {
-    int pw, ph;
-    if (!SheetPreviewSize(pw, ph)) return;
+void TForm1::ShowSheetPreview() {
+    if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
+    int pw, ph;
+    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), image->Height(), pw, ph);
+    // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
+    if (pw <= 0 || ph <= 0) return;
 
     image->SetWidth(pw);
     TBitmap* surface = image->Picture()->Bitmap();
@@ -204,7 +192,7 @@ void TForm1::ShowSheetPreview(ShrinkAhead* Ahead) {
     FState.WorkBitmap->SetSize(pw, ph);
     FState.WorkBitmap->SetTransparent(false);
     FState.SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph, Ahead) == result::Ok) {
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
         image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }

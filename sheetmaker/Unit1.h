@@ -180,28 +180,7 @@ class TForm1 : public TForm {
 
     // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
     void BitmapToPixelBuffer(TBitmap* Bitmap);
-    // A reduction made on a helper thread while the window does something else, from a copy that shares
-    // the source's pixels, into a picture of its own. Nothing is made when the reduction would be
-    // refused or no thread can be had.
-    class ShrinkAhead {
-      public:
-        ShrinkAhead(const TBitmap& Source, int Width, int Height);
-        ShrinkAhead(const ShrinkAhead&) = delete;
-        ShrinkAhead& operator=(const ShrinkAhead&) = delete;
-        // The reduced picture, or null when none was made or Source no longer holds the pixels it was made
-        // from (a write to Source since gave it pixels of its own; the copy keeps the old ones).
-        const TBitmap* TakeFor(const TBitmap& Source);
-
-      private:
-        TBitmap Copy;
-        TBitmap Reduced;  // the thread's until it is joined
-        bool Started = false;
-        HelperThread Thread;  // joined before the pictures go
-    };
-    // Ahead, when it was made from Source's present pixels at the target's size, is taken as the reduction
-    // instead of making it; the pumps and checks stay.
-    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height,
-                          ShrinkAhead* Ahead = nullptr);
+    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height);
     int SharpenBitmap(TBitmap* Bitmap);
     int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
 
@@ -320,10 +299,8 @@ class TForm1 : public TForm {
     // SheetBitmap saved under the first free "Index_" name of the sheet folder, which Path receives; 0, or a
     // negative code after a box (also when every number is taken).
     int SaveIndexSheet(TObject* Sender, std::string& Path);
-    // The preview's size for the sheet; false when the sheet shows nothing there.
-    bool SheetPreviewSize(int& Width, int& Height);
-    // The sheet reduced into the preview window (taking Ahead's reduction when it is the sheet's).
-    void ShowSheetPreview(ShrinkAhead* Ahead = nullptr);
+    // The sheet reduced into the preview window.
+    void ShowSheetPreview();
 
   private:
     // Tests arrange the state through this (a photo path, a slot cursor, a flag held by another operation).
