@@ -48,7 +48,6 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
     TakenOver.ViewReady = false;
-    TakenOver.TempWritten.reset();
     TakenOver.TempJpeg.clear();
     // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The
     // pictures are the load's own from here on, whatever runs at its pumps.
@@ -134,7 +133,6 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         TakenOver.ViewSide = ready->Made.ViewSide;
         TakenOver.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
         TakenOver.TempJpeg.swap(ready->TempJpeg);
-        TakenOver.TempWritten = std::move(ready->TempWritten);
         TakenOver.Quality = ready->Made.Quality;
         TakenOver.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
     }
@@ -147,7 +145,6 @@ PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
                                    ComboBox1->ItemIndex() > 0, FState.ZoomPercent);
     s.Quality = Form2->JpegQuality();
-    s.TempFile = TempImagePath();
     return s;
 }
 

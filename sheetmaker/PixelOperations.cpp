@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "AreaShrink.h"
+#include "BitmapView.h"
 #include "Forms.h"
 #include "PixelPacking.h"
 #include "ResultCodes.h"
@@ -12,15 +13,6 @@
 #include "Unit1.h"
 
 namespace {
-
-ImageView ViewOf(TBitmap* Bitmap) {
-    return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
-}
-
-// Reading a bitmap does not count as a change of it.
-ConstImageView ConstViewOf(const TBitmap* Bitmap) {
-    return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
-}
 
 void PumpMessages() {
     if (Application) Application->ProcessMessages();

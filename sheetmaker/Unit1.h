@@ -10,7 +10,6 @@
 #include "Controls.h"
 #include "FaceFrame.h"
 #include "Forms.h"
-#include "HelperThread.h"
 #include "LayoutRecords.h"
 #include "MainWindowState.h"
 #include "PhotoPrefetch.h"
@@ -312,14 +311,6 @@ class TForm1 : public TForm {
     // now loaded, which later steps would compute again: the view, valid while the photo's stamp stays,
     // and the temporary image of the recognition, valid while the square's stamp and the quality stay.
     PhotoPrefetch::Settings PrefetchSettings();
-    // The recognition's image in the program folder; naming the one written ahead, false when there is
-    // none or it cannot be named.
-    std::string TempImagePath() const;
-    bool NameTempWrittenAhead();
-    // The recognition's image that the last naming replaced: its blocks are freed on a helper thread (the
-    // hold is that thread's until it is joined), since freeing them may wait for the disk.
-    TFileStorageHold ReplacedTempImage;
-    HelperThread TempImageRelease;
     PhotoPrefetch Prefetch;
     struct TakenOverPictures {
         bool ViewReady = false;
@@ -327,7 +318,6 @@ class TForm1 : public TForm {
         unsigned long long PhotoStamp = 0;
         int ViewSide = 0;
         std::vector<unsigned char> TempJpeg;
-        std::unique_ptr<TPendingFile> TempWritten;  // TempJpeg, written and not yet named
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;

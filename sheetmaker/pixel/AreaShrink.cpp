@@ -211,8 +211,9 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
         }
         takePieces(sums);
     };
-    // Each helper needs enough rows to be worth starting. One that cannot start means fewer helpers;
-    // this thread takes pieces alongside them until none is left.
+    // Each helper needs enough rows to be worth starting. One that cannot start is the last one tried: it
+    // runs when joined, and finds no piece left, since this thread takes pieces alongside the others
+    // until none is left.
     threads = std::max(1, std::min(threads, pieces));
     std::vector<HelperThread> helpers(static_cast<std::size_t>(threads - 1));
     for (HelperThread& helper : helpers)
