@@ -144,8 +144,12 @@ void RealDialog::TypeNameAndAccept(const std::string& Name) {
         auto* model = dialog->findChild<QFileSystemModel*>();
         if (!model || !model->index(dialog->directory().filePath(name)).isValid()) return;
         timer->stop();
+        // As the operator does: into the name box, all of it selected, and the name typed over it. Emptying
+        // the box first would leave the dialog's folder itself selected, and the accept button would then
+        // only open that folder.
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        edit->clear();
+        edit->setFocus();
+        edit->selectAll();
         QTest::keyClicks(edit, name);
         ClickWhenEnabled(ButtonInRole(dialog, QDialogButtonBox::AcceptRole));
     });

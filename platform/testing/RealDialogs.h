@@ -50,8 +50,8 @@ class RealDialog {
         const std::vector<std::string>& Names) const;
     // The operator picks the file type at Index (from 0).
     void SelectNameFilter(int Index);
-    // Once the dialog shows the file in its folder, the operator types its name into the name box and
-    // presses the accept button.
+    // Once the dialog shows the file in its folder, the operator types its name over what the name box
+    // holds and presses the accept button.
     void TypeNameAndAccept(const std::string& Name);
 
     // The font a font dialog gives back when accepted.

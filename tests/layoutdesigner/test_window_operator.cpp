@@ -164,6 +164,65 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
 }
 
+// UTF-16 in little-endian order with its byte-order mark, as another editor might save a layout.
+std::string Utf16(const std::string& Ascii) {
+    std::string Bytes = "\xff\xfe";
+    for (char C : Ascii) Bytes += std::string{C, '\0'};
+    return Bytes;
+}
+
+TEST_F(DesignerOperatorTest, ReloadOfAFileWithoutInputsSaysSoAndKeepsEveryInput) {
+    const std::string Worked = FixtureBytes("layout-worked-example.ini");
+    const std::string Layout = Worked.substr(0, Worked.find("[INPUT]"));
+    const struct {
+        const char* What;
+        std::string Bytes;
+    } Files[] = {
+        {"empty", ""},
+        {"utf16", Utf16(Worked)},
+        {"layout", Layout},
+    };
+    const std::string Folder = TempFolder();
+    Window->LastFolder = Folder;
+    for (const auto& File : Files) WriteBytes(Folder + File.What + ".ini", File.Bytes);
+    for (const auto& File : Files) {
+        testsupport::Watchdog guard(30s, std::string("reloading the file ") + File.What);
+        const std::string Name = std::string(File.What) + ".ini";
+        // What the operator typed before.
+        Window->Edit1->SetText("123");
+        Window->Edit5->SetText("6");
+        Window->Edit6->SetText("600");
+        Window->Edit14->SetText("IPAGothic");
+        Window->CheckBox2->SetChecked(false);
+        Window->StringGrid1->SetCells(1, 1, "12.5");
+        ASSERT_TRUE(Window->InputsModified);
+
+        DialogWatcher choose(DialogKind::FileDialog,
+                             [&](RealDialog& Dialog) { Dialog.TypeNameAndAccept(Name); });
+        std::vector<std::string> boxes;
+        DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
+            boxes.push_back(Box.Text());
+            EXPECT_TRUE(Box.Press(IDOK));
+        });
+        ClickInto(Window->BitBtn4);
+        EXPECT_EQ(choose.Seen(), 1) << File.What;
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{Folder + Name +
+                                           "には入力値（[INPUT]）がありません。\n入力値は変更していません。"})
+            << File.What;
+        EXPECT_EQ(Window->Edit1->Text(), "123") << File.What;
+        EXPECT_EQ(Window->Edit5->Text(), "6") << File.What;
+        EXPECT_EQ(Window->Edit6->Text(), "600") << File.What;
+        EXPECT_EQ(Window->Edit14->Text(), "IPAGothic") << File.What;
+        EXPECT_FALSE(Window->CheckBox2->Checked()) << File.What;
+        EXPECT_EQ(Window->StringGrid1->Cells(1, 1), "12.5") << File.What;
+        EXPECT_EQ(Window->StringGrid1->RowCount(), 7) << File.What;
+        // Still unsaved: the question on exit keeps them.
+        EXPECT_TRUE(Window->InputsModified) << File.What;
+        Activate();
+    }
+}
+
 // The colour of the control's picture on screen, in its top Rows rows (all of them when 0), that lies
 // farthest from its most common colour (the background): its text.
 TColor Ink(TControl* Control, int Rows = 0) {
