@@ -27,9 +27,7 @@ int TForm2::SlotRowsFor(int Count) const {
 
 void TForm2::BitBtn1Click(TObject* Sender) {
     const designer::DesignerInputs In = ReadInputs(SlotRowsFor(designer::IntegerReading(Edit5->Text())));
-    std::string Messages = designer::FirstCheckMessages(In);
-    if (Messages.empty()) Messages = designer::CrossCheckMessages(In);
-    if (Messages.empty()) Messages = designer::PixelRangeMessages(In);
+    const std::string Messages = designer::CalculationMessages(In);
     if (!Messages.empty()) {
         DesignerMessage(Messages, kCalculateTitle, MB_OK);
         return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "AquaGraphiteStyle.h"
@@ -47,15 +48,20 @@ class DesignerOperatorTest : public DesignerWindowTest {
     static void SelectAllOnFocus() {
         ASSERT_TRUE(testsupport::KeyClickOnFocus('a', TShiftState() << ssCtrl));
     }
+
+    // Every message box that shows: its text recorded, OK pressed.
+    static std::unique_ptr<DialogWatcher> AnswerBoxes(std::vector<std::string>& Texts) {
+        return std::make_unique<DialogWatcher>(DialogKind::MessageBox, [&Texts](RealDialog& Box) {
+            Texts.push_back(Box.Text());
+            EXPECT_TRUE(Box.Press(IDOK));
+        });
+    }
 };
 
 TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     testsupport::Watchdog guard(20s, "typing the slot count");
     std::vector<std::string> boxes;
-    DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
-        boxes.push_back(Box.Text());
-        EXPECT_TRUE(Box.Press(IDOK));
-    });
+    const auto answer = AnswerBoxes(boxes);
 
     ClickInto(Window->Edit5);
     ASSERT_TRUE(testsupport::HasFocus(Window->Edit5));
@@ -164,6 +170,37 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
 }
 
+TEST_F(DesignerOperatorTest, CalculateRefusesAPaperTheSheetMakerRefusesAndNamesIt) {
+    testsupport::Watchdog guard(30s, "calculating");
+    std::vector<std::string> boxes;
+    const auto answer = AnswerBoxes(boxes);
+    TypeWorkedExample();
+    const struct {
+        TEdit* Edit;
+        const char* Typed;
+        const char* Message;
+    } cases[] = {
+        {Window->Edit1, "-89", "\n用紙幅の計算結果 width=-1051 が1から65500ピクセルの範囲にありません。"},
+        {Window->Edit2, "0.0001", "\n用紙高さの計算結果 height=0 が1から65500ピクセルの範囲にありません。"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.Edit->Text();
+        ClickInto(c.Edit);
+        SelectAllOnFocus();
+        TypeKeys(c.Typed);
+        ASSERT_EQ(c.Edit->Text(), c.Typed);
+        boxes.clear();
+        ClickInto(Window->BitBtn1);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.Message}) << c.Typed;
+        EXPECT_EQ(Window->Memo1->Text(), "") << c.Typed;
+        Activate();
+        c.Edit->SetText(before);
+    }
+    // The worked example itself is written.
+    ClickInto(Window->BitBtn1);
+    EXPECT_NE(Window->Memo1->Text(), "");
+}
+
 // UTF-16 in little-endian order with its byte-order mark, as another editor might save a layout.
 std::string Utf16(const std::string& Ascii) {
     std::string Bytes = "\xff\xfe";
@@ -200,10 +237,7 @@ TEST_F(DesignerOperatorTest, ReloadOfAFileWithoutInputsSaysSoAndKeepsEveryInput)
         DialogWatcher choose(DialogKind::FileDialog,
                              [&](RealDialog& Dialog) { Dialog.TypeNameAndAccept(Name); });
         std::vector<std::string> boxes;
-        DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
-            boxes.push_back(Box.Text());
-            EXPECT_TRUE(Box.Press(IDOK));
-        });
+        const auto answer = AnswerBoxes(boxes);
         ClickInto(Window->BitBtn4);
         EXPECT_EQ(choose.Seen(), 1) << File.What;
         EXPECT_EQ(boxes,
