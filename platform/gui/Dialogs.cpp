@@ -65,6 +65,13 @@ class LocalFileColumns : public QIdentityProxyModel {
     static constexpr int kDateColumn = 3;
 };
 
+// What the operator left in the last file dialog (folders visited, the side bar, column widths, the view),
+// for the next one of the run: the toolkit keeps nothing of it beyond the dialog.
+QByteArray& FileDialogState() {
+    static QByteArray state;
+    return state;
+}
+
 }  // namespace
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -86,6 +93,8 @@ bool TOpenDialog::Execute() {
         QFileDialog dialog(nullptr, ToQ(FTitle));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setProxyModel(new LocalFileColumns(&dialog));
+        // Before the start folder: the state brings the last folder visited.
+        if (!FileDialogState().isEmpty()) dialog.restoreState(FileDialogState());
         const bool save = FKind == TFileDialogKind::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (save) {
@@ -106,7 +115,9 @@ bool TOpenDialog::Execute() {
         if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQ(FDefaultExt));
         if (!FInitialDir.empty()) dialog.setDirectory(ToQ(FInitialDir));
         if (!FFileName.empty()) dialog.selectFile(ToQ(FFileName));
-        if (dialog.exec() == QDialog::Accepted) {
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        FileDialogState() = dialog.saveState();
+        if (accepted) {
             for (const QString& f : dialog.selectedFiles()) paths.push_back(FromQ(f));
             const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
             if (chosen >= 0) FFilterIndex = chosen + 1;

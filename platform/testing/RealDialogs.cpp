@@ -124,6 +124,12 @@ void RealDialog::AcceptWhenEnabled() {
     ClickWhenEnabled(ButtonInRole(dialog_, QDialogButtonBox::AcceptRole));
 }
 
+std::vector<std::string> RealDialog::History() const {
+    std::vector<std::string> folders;
+    for (const QString& f : qobject_cast<QFileDialog*>(dialog_)->history()) folders.push_back(FromQ(f));
+    return folders;
+}
+
 std::vector<std::string> RealDialog::NameFilters() const {
     std::vector<std::string> texts;
     for (const QString& f : qobject_cast<QFileDialog*>(dialog_)->nameFilters()) texts.push_back(FromQ(f));
@@ -141,8 +147,12 @@ void RealDialog::TypeNameAndAccept(const std::string& Name) {
     auto* timer = new QTimer(dialog);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [dialog, name, timer] {
+        // A name to save under need not be there yet; its folder must have been read.
         auto* model = dialog->findChild<QFileSystemModel*>();
-        if (!model || !model->index(dialog->directory().filePath(name)).isValid()) return;
+        const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        const QString shown =
+            saving ? dialog->directory().absolutePath() : dialog->directory().filePath(name);
+        if (!model || !model->index(shown).isValid()) return;
         timer->stop();
         // As the operator does: into the name box, all of it selected, and the name typed over it. Emptying
         // the box first would leave the dialog's folder itself selected, and the accept button would then

@@ -40,6 +40,8 @@ class RealDialog {
     // the folder and the name.
     void AcceptWhenEnabled();
 
+    // The folders a file dialog offers in its history, as its look-in box lists them.
+    std::vector<std::string> History() const;
     // A file dialog's file types as it lists them.
     std::vector<std::string> NameFilters() const;
     // Presses the reject button of its button box.
@@ -50,8 +52,8 @@ class RealDialog {
         const std::vector<std::string>& Names) const;
     // The operator picks the file type at Index (from 0).
     void SelectNameFilter(int Index);
-    // Once the dialog shows the file in its folder, the operator types its name over what the name box
-    // holds and presses the accept button.
+    // Once the dialog shows the file in its folder (a save dialog: once it shows the folder), the operator
+    // types its name over what the name box holds and presses the accept button.
     void TypeNameAndAccept(const std::string& Name);
 
     // The font a font dialog gives back when accepted.
