@@ -142,8 +142,10 @@ std::string ReadFileBytes(const std::string& FileName, long long MaxBytes = -1);
 std::string ReadFailureReason(const std::exception& Error);
 // A file written whole, and on disk, in a target's folder before it gets any name: where the file
 // system offers unnamed files it has none until then, so a process killed meanwhile leaves nothing;
-// elsewhere it is a hidden temporary ".lumora-XXXXXX". A file never named goes with the object. The
-// bytes must stay valid while it lives.
+// elsewhere, and for an instant while it replaces a file, it has a hidden name ".lumora-XXXXXX". The
+// writer holds a lock on the file as long as it lives, and every save first removes from its folder the
+// hidden files that no writer holds any more (left by a process that was killed). A file never named goes
+// with the object. The bytes must stay valid while it lives.
 class TPendingFile {
   public:
     // Throws EFCreateError when no file can be made there, EWriteError when the bytes do not fit. The
