@@ -28,7 +28,8 @@ using SetMinSizeFn = void (*)(int, int);
 using FacedetectFn = int (*)(const char*, unsigned char, const char*, int, int);
 using GetRectFn = int (*)(int, int);
 
-const char kTempFile[] = "lumora_temp.jpg";
+// Beside the program: which window of its folder holds which recognition image.
+const char kImageLockFile[] = ".lumora_temp.lock";
 const char kFaceCascade[] = "haarcascade_frontalface_default.xml";
 const char kChinFile[] = "ago.xml";
 const char kLibraryFile[] = "libfacedetect.so";
@@ -49,8 +50,8 @@ constexpr DWORD kFaceSampleWaitMs = 50;
 
 // The library's input, the only place it is written: a file read back at once and of no use after the
 // run, so not forced to disk.
-void WriteRecognitionImage(const std::vector<unsigned char>& Jpeg) {
-    WriteScratchFile(kTempFile, Jpeg.data(), Jpeg.size());
+void WriteRecognitionImage(const std::string& Name, const std::vector<unsigned char>& Jpeg) {
+    WriteScratchFile(Name, Jpeg.data(), Jpeg.size());
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -93,6 +94,7 @@ struct FaceSearch {
     face::HeadTopSetup HeadTop;
     TBitmap* Square = nullptr;  // the photo on its square
     TBitmap* Strip = nullptr;   // the scratch bitmap, where the chin strip is cut
+    std::string Image;          // the recognition image, in the program folder
 
     int Status = 0, Count = 0;
     face::Box Face;
@@ -118,7 +120,7 @@ struct FaceSearch {
 
     void Passes() {
         SetMinSize(MinSize, MinSize);
-        Status = Facedetect(kTempFile, 0, kFaceCascade, 0, Neighbours);
+        Status = Facedetect(Image.c_str(), 0, kFaceCascade, 0, Neighbours);
         if (Status == kNothingFound) Status = 0;
         Count = GetRect(-1, -1);
         Face = ReadRect(GetRect, 0);
@@ -126,7 +128,7 @@ struct FaceSearch {
         const bool valid = Valid(Face, FirstDots);
         if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
             SecondPass = true;
-            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
+            if (Facedetect(Image.c_str(), 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
             int m = GetRect(-1, -1);
             if (m > 0) {
                 if (m > kMaxCandidates) m = kMaxCandidates;
@@ -150,13 +152,13 @@ struct FaceSearch {
         const int fh = Face.B - Face.T;
         CutPiece(*Strip, *Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
         try {
-            WriteRecognitionImage(EncodeJpeg(*Strip, Quality));
+            WriteRecognitionImage(Image, EncodeJpeg(*Strip, Quality));
         } catch (const std::exception&) {
             StripWriteFailed = true;
             return;
         }
         SetMinSize(MinSize / 8, MinSize / 8);
-        Facedetect(kTempFile, 0, kChinFile, 0, Neighbours);
+        Facedetect(Image.c_str(), 0, kChinFile, 0, Neighbours);
         ChinFound.Count = GetRect(-1, -1);
         if (ChinFound.Count > 0) {
             ChinFound.Box = ReadRect(GetRect, 0);
@@ -214,6 +216,15 @@ void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& 
     TBitmap* overlay = Image3->Picture()->Bitmap();
     overlay->Canvas()->SetPixel(0, overlay->Height() - 1, clBlue);
     Image3->SetTransparent(true);
+}
+
+std::string TForm1::RecognitionImage() {
+    // Each window of one program folder hands the library an image that no other window writes: the
+    // first window running takes the usual name, another one the next number. The kernel holds the
+    // numbers, so a window that ended in a crash leaves its number free.
+    const std::string lockFile = FState.AppFolder + kImageLockFile;
+    if (!RecognitionImageHold.Holds(lockFile)) RecognitionImageHold.Take(lockFile);
+    return face::RecognitionImageName(RecognitionImageHold.Number());
 }
 
 bool TForm1::SilentBatch() const {
@@ -289,13 +300,14 @@ int TForm1::DetectFace(TObject* Sender) {
     SetCurrentDirectoryA(programFolder.c_str());
     const int W = FState.SquarePhotoBitmap->Width();
     const int H = FState.SquarePhotoBitmap->Height();
+    const std::string image = RecognitionImage();
     try {
         // A batch photo made ahead brings this image already encoded, while its square is untouched.
         if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
             TakenOver.Quality == Form2->JpegQuality()) {
-            WriteRecognitionImage(TakenOver.TempJpeg);
+            WriteRecognitionImage(image, TakenOver.TempJpeg);
         } else {
-            WriteRecognitionImage(EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
+            WriteRecognitionImage(image, EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
         }
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, result::TempImageNotWritten);
@@ -335,6 +347,7 @@ int TForm1::DetectFace(TObject* Sender) {
     search.HeadTop = CaptureHeadTopSetup();
     search.Square = FState.SquarePhotoBitmap.get();
     search.Strip = FState.WorkBitmap.get();
+    search.Image = image;
     const auto waitStart = std::chrono::steady_clock::now();
     search.Run();
     // Once the passes have ended, and with them the library's pictures, the next batch photo is made ahead

@@ -237,6 +237,8 @@ class TForm1 : public TForm {
     int AppendErrorLog(TObject* Sender, const std::string& Text);
     // The error log of the output base: the save folder as typed, else the photo folder.
     std::string ErrorLogPath();
+    // The recognition image of this window, by its name in the program folder.
+    std::string RecognitionImage();
     // A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
     bool SilentBatch() const;
     // The recognition's boxes on the crop overlay: face, margins, head top and chin.
@@ -321,6 +323,8 @@ class TForm1 : public TForm {
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;
+    // Which recognition image of the program folder is this window's.
+    TNumberHold RecognitionImageHold;
     // The storage of the last crop, taken back when the next photo is loaded and cut into by the next
     // crop: a fresh picture of that size costs more in page faults than the copy into it.
     TBitmap CropStorage;

@@ -721,6 +721,41 @@ void WriteScratchFile(const std::string& FileName, const unsigned char* Data, si
     ReplaceWith(FileName, Data, Size, false);
 }
 
+TNumberHold::~TNumberHold() { Release(); }
+
+void TNumberHold::Release() {
+    if (FFd >= 0) close(FFd);  // the kernel lets go of the lock with the descriptor
+    FFd = -1;
+    FNumber = -1;
+    FFile.clear();
+}
+
+int TNumberHold::Take(const std::string& LockFile) {
+    Release();
+    struct stat st;
+    const int fd = OpenRegularFile(LockFile, O_RDWR | O_CREAT, st);
+    if (fd < 0) return -1;
+    // Number n is a lock on byte n, held by the open file description: a second holder in the same
+    // process conflicts as another process does, and a program started by this one never holds it.
+    constexpr int kMostHolders = 4096;
+    for (int n = 0; n < kMostHolders; ++n) {
+        struct flock byte {};
+        byte.l_type = F_WRLCK;
+        byte.l_whence = SEEK_SET;
+        byte.l_start = n;
+        byte.l_len = 1;
+        if (fcntl(fd, F_OFD_SETLK, &byte) == 0) {
+            FFd = fd;
+            FNumber = n;
+            FFile = LockFile;
+            return n;
+        }
+        if (errno != EAGAIN && errno != EACCES) break;  // no locks here
+    }
+    close(fd);
+    return -1;
+}
+
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {
     IgnoreFileSizeSignal();
     struct stat st;

@@ -35,6 +35,11 @@ std::string ErrorLogLine(const std::string& DateTime, const char* Kind, const st
     return DateTime + Kind + PhotoPath;
 }
 
+std::string RecognitionImageName(int Number) {
+    if (Number <= 0) return "lumora_temp.jpg";
+    return "lumora_temp_" + std::to_string(Number + 1) + ".jpg";
+}
+
 std::string SampleLine(const std::string& Name, int Width, int Height) {
     return Format("positive/%s 1 %d %d %d %d\n", Name.c_str(), 0, 0, Width, Height);
 }

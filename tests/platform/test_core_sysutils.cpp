@@ -509,6 +509,45 @@ TEST(CoreSysUtils, AHiddenNameGetsAPlainFilesModeAndLeavesTheMaskAlone) {
     }
 }
 
+// Holders of one lock file take the lowest numbers free, a second holder in the same process as another
+// process does; a number is free again once its holder lets go or its process is killed.
+TEST(CoreSysUtils, ANumberIsHeldUntilItsHolderEndsHoweverItEnds) {
+    const std::string dir = testing::TempDir() + "core_sys_numbers/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    const std::string lock = dir + ".numbers.lock";
+    TNumberHold first, second;
+    EXPECT_EQ(first.Take(lock), 0);
+    EXPECT_EQ(second.Take(lock), 1);
+    EXPECT_TRUE(second.Holds(lock));
+    EXPECT_FALSE(second.Holds(dir + "other.lock"));
+
+    std::fflush(nullptr);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        TNumberHold mine;
+        if (mine.Take(lock) != 2) std::_Exit(1);
+        raise(SIGSTOP);
+        std::_Exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    int status = 0;
+    {
+        testsupport::Watchdog watchdog(std::chrono::seconds(20), "a process taking a number");
+        ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the other process did not take number 2";
+    TNumberHold probe;
+    EXPECT_EQ(probe.Take(lock), 3);
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(probe.Take(lock), 2);
+    first.Release();
+    EXPECT_EQ(TNumberHold().Take(lock), 0);
+    // No lock file can be made: no number.
+    EXPECT_EQ(TNumberHold().Take(dir + "missing/.numbers.lock"), -1);
+}
+
 // A name is claimed only while no file has it, however the kernel and the file system name files: with
 // unnamed files or without, with renaming that does not replace or without, with hard links or without.
 // A replacing write still replaces.
