@@ -151,6 +151,9 @@ class TForm1 : public TForm {
     bool ScanFolder(const std::string& Folder, TStrings* Output);
     void ListFolderEntries(const std::string& Folder, TStrings* List);
     void BitBtn2Click(TObject* Sender);
+    // A photo picked or dropped alone, opened into the reset workspace and recognised when set. One that
+    // does not open ends there: nothing recognised, nothing logged, no work control on.
+    void OpenSinglePhoto(const std::string& Path);
     void BitBtn10Click(TObject* Sender);
     void BitBtn11Click(TObject* Sender);
     // The skip-existing rule: BatchIndex moves past entries whose one-person sheet exists.
