@@ -176,9 +176,12 @@ void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
     // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
-    // recognition that found its face, or that has no cascade to look with, is not tried again.
+    // recognition that found its face, that has no cascade to look with or that could not write its files
+    // is not tried again.
     for (int step : {900, -1800}) {
-        if (r == result::Ok || r == result::NoFaceCascade || !Form2->RetryTurned()) break;
+        if (r == result::Ok || r == result::NoFaceCascade || FState.RecognitionNotWritten ||
+            !Form2->RetryTurned())
+            break;
         FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
         {
             // The turn pumps messages; the flag keeps other long operations out meanwhile.
@@ -251,6 +254,7 @@ int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
 int TForm1::DetectFace(TObject* Sender) {
     if (FState.Busy) return result::Ok;
     BusyScope busy(FState.Busy);
+    FState.RecognitionNotWritten = false;
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -278,6 +282,14 @@ int TForm1::DetectFace(TObject* Sender) {
         Application->MessageBox(Box, FState.MessageTitle, MB_OK);
         closing();
         return Code;
+    };
+    // A file the recognition could not write leaves the photo without a fitted frame: a failure of the
+    // recognition, logged with the photo; the box names the file, also in a silent batch.
+    auto notWritten = [&](const std::string& Box, const std::string& File, int Code) {
+        FState.RecognitionNotWritten = true;
+        AppendErrorLog(Sender,
+                       face::ErrorLogLine(DateTimeToStr(Now()), face::kLogNotWritten, FState.PhotoPath));
+        return refuse(Box + "\n" + File, Code);
     };
     // Memory that ran out is said as such, whichever thread found it out.
     auto outOfMemory = [&](int Code) {
@@ -310,7 +322,7 @@ int TForm1::DetectFace(TObject* Sender) {
             WriteRecognitionImage(image, EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
         }
     } catch (const std::exception&) {
-        return refuse(kTempWriteFailed, result::TempImageNotWritten);
+        return notWritten(kTempWriteFailed, programFolder + "/" + image, result::TempImageNotWritten);
     }
     TakenOver.TempJpeg = std::vector<unsigned char>();
 
@@ -370,7 +382,7 @@ int TForm1::DetectFace(TObject* Sender) {
     }
     if (search.StripWriteFailed) {
         library.Free();
-        return refuse(kTempWriteFailed, result::TempImageNotWritten);
+        return notWritten(kTempWriteFailed, programFolder + "/" + image, result::TempImageNotWritten);
     }
     library.Free();
     const int r = search.Status;
@@ -412,7 +424,8 @@ int TForm1::DetectFace(TObject* Sender) {
         }
         SleepRest(sampleWaitStart, kFaceSampleWaitMs);
         if (failure && IsOutOfMemory(failure)) return outOfMemory(result::FaceSampleNotWritten);
-        if (!written) return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
+        if (!written)
+            return notWritten("ファイルの保存に失敗しました。", target, result::FaceSampleNotWritten);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));
     }

@@ -11,6 +11,7 @@ namespace face {
 const char* const kLogInternal = "  自動顔認識エラー（内部エラー）:  ";
 const char* const kLogNotFound = "  自動顔認識エラー(非検出):  ";
 const char* const kLogOversized = "  自動顔認識エラー(誤検出):  ";
+const char* const kLogNotWritten = "  自動顔認識エラー(保存失敗):  ";
 
 namespace {
 
