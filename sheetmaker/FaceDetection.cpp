@@ -28,7 +28,8 @@ using SetMinSizeFn = void (*)(int, int);
 using FacedetectFn = int (*)(const char*, unsigned char, const char*, int, int);
 using GetRectFn = int (*)(int, int);
 
-const char kTempFile[] = "lumora_temp.jpg";
+// Beside the program: which window of its folder holds which recognition image.
+const char kImageLockFile[] = ".lumora_temp.lock";
 const char kFaceCascade[] = "haarcascade_frontalface_default.xml";
 const char kChinFile[] = "ago.xml";
 const char kLibraryFile[] = "libfacedetect.so";
@@ -49,8 +50,8 @@ constexpr DWORD kFaceSampleWaitMs = 50;
 
 // The library's input, the only place it is written: a file read back at once and of no use after the
 // run, so not forced to disk.
-void WriteRecognitionImage(const std::vector<unsigned char>& Jpeg) {
-    WriteScratchFile(kTempFile, Jpeg.data(), Jpeg.size());
+void WriteRecognitionImage(const std::string& Name, const std::vector<unsigned char>& Jpeg) {
+    WriteScratchFile(Name, Jpeg.data(), Jpeg.size());
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -93,6 +94,7 @@ struct FaceSearch {
     face::HeadTopSetup HeadTop;
     TBitmap* Square = nullptr;  // the photo on its square
     TBitmap* Strip = nullptr;   // the scratch bitmap, where the chin strip is cut
+    std::string Image;          // the recognition image, in the program folder
 
     int Status = 0, Count = 0;
     face::Box Face;
@@ -118,7 +120,7 @@ struct FaceSearch {
 
     void Passes() {
         SetMinSize(MinSize, MinSize);
-        Status = Facedetect(kTempFile, 0, kFaceCascade, 0, Neighbours);
+        Status = Facedetect(Image.c_str(), 0, kFaceCascade, 0, Neighbours);
         if (Status == kNothingFound) Status = 0;
         Count = GetRect(-1, -1);
         Face = ReadRect(GetRect, 0);
@@ -126,7 +128,7 @@ struct FaceSearch {
         const bool valid = Valid(Face, FirstDots);
         if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
             SecondPass = true;
-            if (Facedetect(kTempFile, 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
+            if (Facedetect(Image.c_str(), 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
             int m = GetRect(-1, -1);
             if (m > 0) {
                 if (m > kMaxCandidates) m = kMaxCandidates;
@@ -150,13 +152,13 @@ struct FaceSearch {
         const int fh = Face.B - Face.T;
         CutPiece(*Strip, *Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
         try {
-            WriteRecognitionImage(EncodeJpeg(*Strip, Quality));
+            WriteRecognitionImage(Image, EncodeJpeg(*Strip, Quality));
         } catch (const std::exception&) {
             StripWriteFailed = true;
             return;
         }
         SetMinSize(MinSize / 8, MinSize / 8);
-        Facedetect(kTempFile, 0, kChinFile, 0, Neighbours);
+        Facedetect(Image.c_str(), 0, kChinFile, 0, Neighbours);
         ChinFound.Count = GetRect(-1, -1);
         if (ChinFound.Count > 0) {
             ChinFound.Box = ReadRect(GetRect, 0);
@@ -174,9 +176,12 @@ void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
     // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
-    // recognition that found its face, or that has no cascade to look with, is not tried again.
+    // recognition that found its face, that has no cascade to look with or that could not write its files
+    // is not tried again.
     for (int step : {900, -1800}) {
-        if (r == result::Ok || r == result::NoFaceCascade || !Form2->RetryTurned()) break;
+        if (r == result::Ok || r == result::NoFaceCascade || FState.RecognitionNotWritten ||
+            !Form2->RetryTurned())
+            break;
         FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
         {
             // The turn pumps messages; the flag keeps other long operations out meanwhile.
@@ -216,6 +221,15 @@ void TForm1::DrawRecognitionResults(const face::Box& F, const face::PhotoFrame& 
     Image3->SetTransparent(true);
 }
 
+std::string TForm1::RecognitionImage() {
+    // Each window of one program folder hands the library an image that no other window writes: the
+    // first window running takes the usual name, another one the next number. The kernel holds the
+    // numbers, so a window that ended in a crash leaves its number free.
+    const std::string lockFile = FState.AppFolder + kImageLockFile;
+    if (!RecognitionImageHold.Holds(lockFile)) RecognitionImageHold.Take(lockFile);
+    return face::RecognitionImageName(RecognitionImageHold.Number());
+}
+
 bool TForm1::SilentBatch() const {
     return FState.BatchMode && CheckBox3->Checked() && Form2->SkipUnrecognised();
 }
@@ -240,6 +254,7 @@ int TForm1::AppendErrorLog(TObject* Sender, const std::string& Text) {
 int TForm1::DetectFace(TObject* Sender) {
     if (FState.Busy) return result::Ok;
     BusyScope busy(FState.Busy);
+    FState.RecognitionNotWritten = false;
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -268,6 +283,14 @@ int TForm1::DetectFace(TObject* Sender) {
         closing();
         return Code;
     };
+    // A file the recognition could not write leaves the photo without a fitted frame: a failure of the
+    // recognition, logged with the photo; the box names the file, also in a silent batch.
+    auto notWritten = [&](const std::string& Box, const std::string& File, int Code) {
+        FState.RecognitionNotWritten = true;
+        AppendErrorLog(Sender,
+                       face::ErrorLogLine(DateTimeToStr(Now()), face::kLogNotWritten, FState.PhotoPath));
+        return refuse(Box + "\n" + File, Code);
+    };
     // Memory that ran out is said as such, whichever thread found it out.
     auto outOfMemory = [&](int Code) {
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
@@ -289,16 +312,17 @@ int TForm1::DetectFace(TObject* Sender) {
     SetCurrentDirectoryA(programFolder.c_str());
     const int W = FState.SquarePhotoBitmap->Width();
     const int H = FState.SquarePhotoBitmap->Height();
+    const std::string image = RecognitionImage();
     try {
         // A batch photo made ahead brings this image already encoded, while its square is untouched.
         if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
             TakenOver.Quality == Form2->JpegQuality()) {
-            WriteRecognitionImage(TakenOver.TempJpeg);
+            WriteRecognitionImage(image, TakenOver.TempJpeg);
         } else {
-            WriteRecognitionImage(EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
+            WriteRecognitionImage(image, EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
         }
     } catch (const std::exception&) {
-        return refuse(kTempWriteFailed, result::TempImageNotWritten);
+        return notWritten(kTempWriteFailed, programFolder + "/" + image, result::TempImageNotWritten);
     }
     TakenOver.TempJpeg = std::vector<unsigned char>();
 
@@ -335,6 +359,7 @@ int TForm1::DetectFace(TObject* Sender) {
     search.HeadTop = CaptureHeadTopSetup();
     search.Square = FState.SquarePhotoBitmap.get();
     search.Strip = FState.WorkBitmap.get();
+    search.Image = image;
     const auto waitStart = std::chrono::steady_clock::now();
     search.Run();
     // Once the passes have ended, and with them the library's pictures, the next batch photo is made ahead
@@ -357,7 +382,7 @@ int TForm1::DetectFace(TObject* Sender) {
     }
     if (search.StripWriteFailed) {
         library.Free();
-        return refuse(kTempWriteFailed, result::TempImageNotWritten);
+        return notWritten(kTempWriteFailed, programFolder + "/" + image, result::TempImageNotWritten);
     }
     library.Free();
     const int r = search.Status;
@@ -399,7 +424,8 @@ int TForm1::DetectFace(TObject* Sender) {
         }
         SleepRest(sampleWaitStart, kFaceSampleWaitMs);
         if (failure && IsOutOfMemory(failure)) return outOfMemory(result::FaceSampleNotWritten);
-        if (!written) return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
+        if (!written)
+            return notWritten("ファイルの保存に失敗しました。", target, result::FaceSampleNotWritten);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));
     }

@@ -22,6 +22,9 @@ struct MainWindowState {
     int ViewSide = 0;
     int PhotoLongSide = 0;
     bool Busy = false;
+    // The recognition of the photo in the workspace could not write its image or the face crop: its frame
+    // was never fitted.
+    bool RecognitionNotWritten = false;
     bool StartingUp = false;
     std::unique_ptr<TStringList> BatchList;
     bool BatchMode = false;

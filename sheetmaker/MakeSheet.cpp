@@ -117,6 +117,12 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
     if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
+    // The automatic loop never composes a photo whose recognition could not write its files: its frame was
+    // never fitted, and the box has named the file. A silent batch passes over it, as over a crop it
+    // refuses; otherwise the loop stops at it.
+    const bool unfitted =
+        FState.RecognitionNotWritten && FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad();
+    if (unfitted && !SilentBatch()) return EndSheetStep(true, result::NotWritten);
 
     Form3->Show();
     SetWorkButtonsEnabled(false);
@@ -147,7 +153,7 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     }
     ShowMemoryStatus();
 
-    const int composed = ComposeSheet(Sender);
+    const int composed = unfitted ? result::CropRefused : ComposeSheet(Sender);
     // Slots are taken only by a photo that was drawn into them: a refused crop or a sheet that could not
     // be written leaves the cursor where it was, so no slot stays empty and the sheet can be saved again.
     if (composed == result::Ok)

@@ -34,11 +34,20 @@ void TForm1::BitBtn2Click(TObject* Sender) {
         if (FState.Busy) return;
         BusyScope busy(FState.Busy);
         ResetWorkspace();
-        CheckBox4->Hide();
-        OpenPhoto(file, true);
-        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
+        OpenSinglePhoto(file);
     }
     ShowMemoryStatus();
+}
+
+void TForm1::OpenSinglePhoto(const std::string& Path) {
+    CheckBox4->Hide();
+    if (OpenPhoto(Path, true) != result::Ok) {
+        // Nothing to recognise or compose: the work controls stay off as the reset left them, and another
+        // photo can be picked.
+        BitBtn2->SetEnabled(true);
+        return;
+    }
+    if (Form2->RecogniseOnLoad()) BitBtn9->Click();
 }
 
 void TForm1::WMDropFiles(TMessage& Message) {
@@ -65,9 +74,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
         ResetWorkspace();
         FState.PhotoFolder = ExtractFilePath(last);
         StatusBar1->Panels()->Items(0)->SetText(batch::SinglePhotoText());
-        CheckBox4->Hide();
-        OpenPhoto(last, true);
-        if (Form2->RecogniseOnLoad()) BitBtn9->Click();
+        OpenSinglePhoto(last);
         // The reset cleared the flag before the photo was opened; the drop ends with it clear.
         FState.Busy = false;
         return;

@@ -47,6 +47,7 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
     FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
+    FState.RecognitionNotWritten = false;
     TakenOver.ViewReady = false;
     TakenOver.TempJpeg.clear();
     // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The

@@ -167,17 +167,25 @@ void PhotoPrefetch::Start(const std::string& NewPath, const Settings& S) {
     // The same photo asked for again (a retried recognition): what runs or ran already serves.
     if (Job && NewPath == Path && S == Made) return;
     Cancel();
-    Path = NewPath;
-    Made = S;
-    Version = FileVersionOf(Path);
-    auto job = std::make_shared<Work>();
-    job->Pictures = std::make_unique<Result>();
-    job->Pictures->Made = S;
-    // The thread keeps its own copies and its own share of the job: nothing it touches is the window's.
-    Worker.Start([job, path = NewPath, settings = S] {
-        job->Ok = MakePictures(path, settings, job->Stop, *job->Pictures);
-    });
-    Job = std::move(job);
+    // Without memory for the job nothing is made ahead, and the photo is loaded as usual: everything that
+    // allocates comes first, and the job is taken up only once the helper has it.
+    try {
+        std::string path = NewPath;
+        const TFileVersion version = FileVersionOf(path);
+        auto job = std::make_shared<Work>();
+        job->Pictures = std::make_unique<Result>();
+        job->Pictures->Made = S;
+        // The thread keeps its own copies and its own share of the job: nothing it touches is the window's.
+        std::function<void()> work = [job, path, settings = S] {
+            job->Ok = MakePictures(path, settings, job->Stop, *job->Pictures);
+        };
+        Worker.Start(std::move(work));
+        Path = std::move(path);
+        Made = S;
+        Version = version;
+        Job = std::move(job);
+    } catch (const std::exception&) {
+    }
 }
 
 void PhotoPrefetch::Cancel() {

@@ -41,7 +41,8 @@ class PhotoPrefetch {
     PhotoPrefetch(const PhotoPrefetch&) = delete;
     PhotoPrefetch& operator=(const PhotoPrefetch&) = delete;
 
-    // Starts making Path ahead, dropping whatever was made or running before.
+    // Starts making Path ahead, dropping whatever was made or running before. Without memory for the job
+    // nothing is made ahead: it raises nothing, and Take then gives null.
     void Start(const std::string& Path, const Settings& S);
     // Stops a running job at its next row and drops what it made.
     void Cancel();

@@ -151,6 +151,9 @@ class TForm1 : public TForm {
     bool ScanFolder(const std::string& Folder, TStrings* Output);
     void ListFolderEntries(const std::string& Folder, TStrings* List);
     void BitBtn2Click(TObject* Sender);
+    // A photo picked or dropped alone, opened into the reset workspace and recognised when set. One that
+    // does not open ends there: nothing recognised, nothing logged, no work control on.
+    void OpenSinglePhoto(const std::string& Path);
     void BitBtn10Click(TObject* Sender);
     void BitBtn11Click(TObject* Sender);
     // The skip-existing rule: BatchIndex moves past entries whose one-person sheet exists.
@@ -237,6 +240,8 @@ class TForm1 : public TForm {
     int AppendErrorLog(TObject* Sender, const std::string& Text);
     // The error log of the output base: the save folder as typed, else the photo folder.
     std::string ErrorLogPath();
+    // The recognition image of this window, by its name in the program folder.
+    std::string RecognitionImage();
     // A folder batch running on its own, told to pass over what it cannot recognise: no boxes stop it.
     bool SilentBatch() const;
     // The recognition's boxes on the crop overlay: face, margins, head top and chin.
@@ -321,6 +326,8 @@ class TForm1 : public TForm {
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;
+    // Which recognition image of the program folder is this window's.
+    TNumberHold RecognitionImageHold;
     // The storage of the last crop, taken back when the next photo is loaded and cut into by the next
     // crop: a fresh picture of that size costs more in page faults than the copy into it.
     TBitmap CropStorage;

@@ -11,6 +11,7 @@ bool GRecording = false;
 std::vector<ShellOpenRecord> GShellOpens;
 std::string GProgramOverride;
 std::function<void(const std::string&)> GBeforeNaming;
+std::function<void(const std::string&)> GBeforeRenaming;
 std::atomic<bool> GSkipSleeps{false};
 // In microseconds, so that it adds up without a lock.
 std::atomic<long long> GSleptMicroseconds{0};
@@ -25,6 +26,10 @@ void AddShellOpen(const ShellOpenRecord& Record) { GShellOpens.push_back(Record)
 void SetBeforeNaming(std::function<void(const std::string&)> Hook) { GBeforeNaming = std::move(Hook); }
 void BeforeNaming(const std::string& FileName) {
     if (GBeforeNaming) GBeforeNaming(FileName);
+}
+void SetBeforeRenaming(std::function<void(const std::string&)> Hook) { GBeforeRenaming = std::move(Hook); }
+void BeforeRenaming(const std::string& HiddenName) {
+    if (GBeforeRenaming) GBeforeRenaming(HiddenName);
 }
 void SkipSleeps(bool On) { GSkipSleeps = On; }
 bool SkippingSleeps() { return GSkipSleeps; }

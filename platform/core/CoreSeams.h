@@ -27,6 +27,11 @@ void AddShellOpen(const ShellOpenRecord& Record);
 void SetBeforeNaming(std::function<void(const std::string&)> Hook);
 // Used by the file writers.
 void BeforeNaming(const std::string& FileName);
+// Called with the hidden name a finished file has for an instant, while it replaces another file (or
+// where the file system has no unnamed files), just before it is renamed to its target: a test stops or
+// ends the process at that moment. Empty removes it.
+void SetBeforeRenaming(std::function<void(const std::string&)> Hook);
+void BeforeRenaming(const std::string& HiddenName);
 // While skipping, Sleep and SleepRest return at once. Either way they add to SleptMilliseconds: the time
 // they really slept (for SleepRest, with the work that ran in its wait), or while skipping the time they
 // were asked to wait. For benchmarks that take the prescribed waits out of a run, or subtract them from it.

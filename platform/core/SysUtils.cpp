@@ -3,6 +3,7 @@
 #include "CoreSeams.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,9 @@
 #include <ctime>
 #include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -487,11 +490,15 @@ bool WriteAndSync(int Fd, const unsigned char* Data, size_t Size, bool Sync) {
     throw EWriteError(Format("Cannot write file \"%s\". %s", FileName.c_str(), std::strerror(Error)));
 }
 
+// Hidden names: the prefix and six letters or digits.
+const char kHiddenPrefix[] = ".lumora-";
+constexpr size_t kHiddenLetters = 6;
+
 // A fresh hidden name in Folder, short: the target's own name may already be near the 255-byte limit.
 std::string HiddenName(const std::string& Folder) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<unsigned long long> counter{0};  // files are named from helper threads too
-    unsigned char random[6];
+    unsigned char random[kHiddenLetters];
     if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
         struct timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
@@ -501,9 +508,50 @@ std::string HiddenName(const std::string& Folder) {
             mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
         }
     }
-    std::string name = Folder + ".lumora-";
+    std::string name = Folder + kHiddenPrefix;
     for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
     return name;
+}
+
+bool IsHiddenName(const char* Name) {
+    const size_t prefix = sizeof kHiddenPrefix - 1;
+    if (std::strncmp(Name, kHiddenPrefix, prefix) != 0 || std::strlen(Name) != prefix + kHiddenLetters)
+        return false;
+    for (const char* p = Name + prefix; *p != '\0'; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p))) return false;
+    return true;
+}
+
+// A writer locks its file before the file has a hidden name and keeps the lock until the name is gone,
+// so a hidden file that can be locked has no writer left: a process killed between giving the file its
+// hidden name and its own left it. True when Fd is locked as ours, or when the file system has no locks
+// (a sweep there cannot lock it either); false when a sweep holds it.
+bool LockAsWriter(int Fd) {
+    if (flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno != EWOULDBLOCK;
+}
+
+// Removes the hidden files in Folder that writers no longer running left behind: only regular files of
+// this user under our hidden names, only when they can be locked, and only while the name still leads to
+// the file that was locked. Every save does this in its folder; it costs one listing of the folder.
+void RemoveLeftovers(const std::string& Folder) {
+    DIR* listing = opendir(Folder.empty() ? "." : Folder.c_str());
+    if (listing == nullptr) return;
+    const int dir = dirfd(listing);
+    while (const dirent* entry = readdir(listing)) {
+        if (!IsHiddenName(entry->d_name) || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
+            continue;
+        const int fd = openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            unlinkat(dir, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(listing);
 }
 }  // namespace
 
@@ -511,6 +559,7 @@ TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* D
                            bool Durable)
     : FTarget(TargetName), FFolder(ExtractFilePath(TargetName)), FData(Data), FSize(Size), FDurable(Durable) {
     IgnoreFileSizeSignal();
+    RemoveLeftovers(FFolder);
     try {
         // The mode is that of a plainly created file (the umask applies).
         FFd = open(FFolder.empty() ? "." : FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -520,6 +569,8 @@ TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* D
             return;
         }
         FUnnamed = true;
+        // Locked while it has no name yet: a hidden name it may get later is never taken for a leftover.
+        LockAsWriter(FFd);
         if (!WriteAndSync(FFd, FData, FSize, FDurable)) ThrowWriteError(FTarget, errno);
     } catch (...) {
         Discard();  // no destructor runs for a constructor that throws
@@ -530,32 +581,39 @@ TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* D
 TPendingFile::~TPendingFile() { Discard(); }
 
 void TPendingFile::Discard() {
-    if (FFd >= 0) close(FFd);
-    FFd = -1;
+    // The hidden name goes while the lock still holds.
     if (!FTemporary.empty()) unlink(FTemporary.c_str());
     FTemporary.clear();
+    if (FFd >= 0) close(FFd);
+    FFd = -1;
 }
 
 void TPendingFile::WriteNamedTemporary() {
     if (FFd >= 0) close(FFd);
     FFd = -1;
     FUnnamed = false;
-    std::string temp = FFolder + ".lumora-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", FTarget.c_str(), std::strerror(errno)));
-    FFd = fd;
-    FTemporary = name.data();
-    // mkstemp makes the file private; give it the mode a plainly created file would have. The mask is read
-    // once: reading it means setting it, and files are written from helper threads too.
-    static const mode_t mask = [] {
-        const mode_t m = umask(0);
-        umask(m);
-        return m;
-    }();
-    fchmod(fd, 0666 & ~mask);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+        const std::string name = HiddenName(FFolder);
+        // Created as any file is, so the kernel gives it the mode a plainly created file has.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno;
+            if (error == EEXIST) continue;
+            break;
+        }
+        // Between its creation and the lock a sweep may have taken it for a leftover: then another name.
+        struct stat held, named;
+        if (LockAsWriter(fd) && fstat(fd, &held) == 0 && lstat(name.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            FFd = fd;
+            FTemporary = name;
+        } else {
+            close(fd);
+        }
+    }
+    if (FFd < 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", FTarget.c_str(), std::strerror(error)));
     if (!WriteAndSync(FFd, FData, FSize, FDurable)) ThrowWriteError(FTarget, errno);
 }
 
@@ -579,7 +637,7 @@ void TPendingFile::Replace(const std::string& FileName) {
         const Link direct = LinkUnnamed(FileName);
         if (direct == Link::Made) return Named();
         // A file has the name: the finished file gets a hidden name and is renamed over it at once. A
-        // process killed between the two leaves the hidden name behind.
+        // process killed between the two leaves the hidden name behind, for the next save here to remove.
         for (int attempt = 0; direct == Link::Taken && attempt < 100; ++attempt) {
             const std::string hidden = HiddenName(FFolder);
             const Link link = LinkUnnamed(hidden);
@@ -589,6 +647,7 @@ void TPendingFile::Replace(const std::string& FileName) {
         // Where unnamed files cannot be linked, they are written again under a hidden name.
         if (FTemporary.empty()) WriteNamedTemporary();
     }
+    CoreSeams::BeforeRenaming(FTemporary);
     if (std::rename(FTemporary.c_str(), FileName.c_str()) != 0) ThrowWriteError(FileName, errno);
     FTemporary.clear();
     Named();
@@ -605,6 +664,7 @@ bool TPendingFile::Claim(const std::string& FileName) {
         if (link == Link::Taken) return false;
         WriteNamedTemporary();
     }
+    CoreSeams::BeforeRenaming(FTemporary);
     if (renameat2(AT_FDCWD, FTemporary.c_str(), AT_FDCWD, FileName.c_str(), RENAME_NOREPLACE) == 0) {
         FTemporary.clear();
         Named();
@@ -659,6 +719,41 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
 
 void WriteScratchFile(const std::string& FileName, const unsigned char* Data, size_t Size) {
     ReplaceWith(FileName, Data, Size, false);
+}
+
+TNumberHold::~TNumberHold() { Release(); }
+
+void TNumberHold::Release() {
+    if (FFd >= 0) close(FFd);  // the kernel lets go of the lock with the descriptor
+    FFd = -1;
+    FNumber = -1;
+    FFile.clear();
+}
+
+int TNumberHold::Take(const std::string& LockFile) {
+    Release();
+    struct stat st;
+    const int fd = OpenRegularFile(LockFile, O_RDWR | O_CREAT, st);
+    if (fd < 0) return -1;
+    // Number n is a lock on byte n, held by the open file description: a second holder in the same
+    // process conflicts as another process does, and a program started by this one never holds it.
+    constexpr int kMostHolders = 4096;
+    for (int n = 0; n < kMostHolders; ++n) {
+        struct flock byte {};
+        byte.l_type = F_WRLCK;
+        byte.l_whence = SEEK_SET;
+        byte.l_start = n;
+        byte.l_len = 1;
+        if (fcntl(fd, F_OFD_SETLK, &byte) == 0) {
+            FFd = fd;
+            FNumber = n;
+            FFile = LockFile;
+            return n;
+        }
+        if (errno != EAGAIN && errno != EACCES) break;  // no locks here
+    }
+    close(fd);
+    return -1;
 }
 
 bool AppendToFile(const std::string& FileName, const std::string& Bytes) {

@@ -142,8 +142,10 @@ std::string ReadFileBytes(const std::string& FileName, long long MaxBytes = -1);
 std::string ReadFailureReason(const std::exception& Error);
 // A file written whole, and on disk, in a target's folder before it gets any name: where the file
 // system offers unnamed files it has none until then, so a process killed meanwhile leaves nothing;
-// elsewhere it is a hidden temporary ".lumora-XXXXXX". A file never named goes with the object. The
-// bytes must stay valid while it lives.
+// elsewhere, and for an instant while it replaces a file, it has a hidden name ".lumora-XXXXXX". The
+// writer holds a lock on the file as long as it lives, and every save first removes from its folder the
+// hidden files that no writer holds any more (left by a process that was killed). A file never named goes
+// with the object. The bytes must stay valid while it lives.
 class TPendingFile {
   public:
     // Throws EFCreateError when no file can be made there, EWriteError when the bytes do not fit. The
@@ -182,6 +184,28 @@ void WriteFileAtomic(const std::string& FileName, const unsigned char* Data, siz
 // The same for a file only this run reads back (a temporary image): named whole, but not forced to disk
 // first, which would cost more than writing it.
 void WriteScratchFile(const std::string& FileName, const unsigned char* Data, size_t Size);
+// The lowest number that no other holder of a lock file holds, kept from Take until Release or the
+// holder's end: processes (and windows of one process) sharing a folder tell themselves apart by it. The
+// kernel lets go of it when the process ends, however it ends, so a crash leaves nothing to clear.
+class TNumberHold {
+  public:
+    TNumberHold() = default;
+    ~TNumberHold();
+    TNumberHold(const TNumberHold&) = delete;
+    TNumberHold& operator=(const TNumberHold&) = delete;
+    // Lets go of what it held and takes the lowest free number of LockFile (created when missing), from 0;
+    // -1 when the file cannot be made or opened, or its file system keeps no locks.
+    int Take(const std::string& LockFile);
+    void Release();
+    // Whether it holds a number of this lock file.
+    bool Holds(const std::string& LockFile) const { return FFd >= 0 && FFile == LockFile; }
+    int Number() const { return FNumber; }
+
+  private:
+    int FFd = -1;
+    int FNumber = -1;
+    std::string FFile;
+};
 // Appends text to a regular file, creating it, whole or not at all: a write cut short (a full disk, a
 // file-size limit) is taken back. False on failure.
 bool AppendToFile(const std::string& FileName, const std::string& Bytes);

@@ -11,6 +11,7 @@ namespace face {
 const char* const kLogInternal = "  自動顔認識エラー（内部エラー）:  ";
 const char* const kLogNotFound = "  自動顔認識エラー(非検出):  ";
 const char* const kLogOversized = "  自動顔認識エラー(誤検出):  ";
+const char* const kLogNotWritten = "  自動顔認識エラー(保存失敗):  ";
 
 namespace {
 
@@ -33,6 +34,11 @@ int Scaled(int V, const ViewSetup& View) { return MulDiv(V, View.ViewSide, View.
 
 std::string ErrorLogLine(const std::string& DateTime, const char* Kind, const std::string& PhotoPath) {
     return DateTime + Kind + PhotoPath;
+}
+
+std::string RecognitionImageName(int Number) {
+    if (Number <= 0) return "lumora_temp.jpg";
+    return "lumora_temp_" + std::to_string(Number + 1) + ".jpg";
 }
 
 std::string SampleLine(const std::string& Name, int Width, int Height) {

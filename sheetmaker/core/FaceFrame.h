@@ -19,9 +19,14 @@ struct Box {
 };
 
 // Kinds of the error-log lines (two blanks, the kind, a colon, two blanks).
-extern const char* const kLogInternal;   // the library reported a failure
-extern const char* const kLogNotFound;   // no face
-extern const char* const kLogOversized;  // the fitted frame covers most of the photo
+extern const char* const kLogInternal;    // the library reported a failure
+extern const char* const kLogNotFound;    // no face
+extern const char* const kLogOversized;   // the fitted frame covers most of the photo
+extern const char* const kLogNotWritten;  // the recognition image or the face crop could not be written
+
+// The image handed to the library by the window that holds Number among the windows of one program
+// folder: "lumora_temp.jpg" for the first (0, or none held), then "lumora_temp_2.jpg", "lumora_temp_3.jpg".
+std::string RecognitionImageName(int Number);
 
 // "date time" + kind + photo path.
 std::string ErrorLogLine(const std::string& DateTime, const char* Kind, const std::string& PhotoPath);

@@ -4,12 +4,16 @@
 #include <csignal>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CoreSeams.h"
@@ -318,6 +322,230 @@ TEST(CoreSysUtils, ASaveKilledBeforeItsFileIsNamedLeavesTheFolderAsItWas) {
         for (const auto& file : after) names += " " + file.first;
         EXPECT_TRUE(after == before) << save.what << ": the folder holds" << names;
     }
+}
+
+// The hidden names in a folder: a writer's file between its hidden name and its target's.
+std::vector<std::string> HiddenFiles(const std::string& Dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".lumora-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A save stopped (SIGSTOP) while its finished file has a hidden name, just before the rename, in a
+// process of its own: the name stays for as long as the writer lives, whatever saves happen beside it,
+// and the first save into the folder after the writer was killed removes it. The folder then holds what
+// it held before and what was saved since. With unnamed files the hidden name is only a replacement's;
+// without them every save has one.
+TEST(CoreSysUtils, AHiddenFileOutlivesItsWriterOnlyUntilTheNextSaveThere) {
+    using testsupport::Refusal;
+    const std::string dir = testing::TempDir() + "core_sys_hidden/";
+    const std::string ours = "never named";
+    const struct {
+        const char* what;
+        std::vector<Refusal> refused;
+        std::function<void(const std::string&)> save;
+    } saves[] = {
+        {"replacing a file", {}, [&](const std::string& d) { WriteFileAtomic(d + "earlier.jpg", ours); }},
+        {"replacing a file, no unnamed files",
+         {Refusal::UnnamedFiles},
+         [&](const std::string& d) { WriteFileAtomic(d + "earlier.jpg", ours); }},
+        {"a new file, no unnamed files",
+         {Refusal::UnnamedFiles},
+         [&](const std::string& d) { WriteFileAtomic(d + "new.jpg", ours); }},
+        {"claiming a free name, no unnamed files",
+         {Refusal::UnnamedFiles},
+         [&](const std::string& d) {
+             TPendingFile file(d + "new.jpg", reinterpret_cast<const unsigned char*>(ours.data()),
+                               ours.size());
+             file.Claim(d + "new.jpg");
+         }},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        std::filesystem::remove_all(dir);
+        ForceDirectories(dir);
+        WriteFileAtomic(dir + "earlier.jpg", std::string("earlier"));
+        std::fflush(nullptr);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            if (!testsupport::RefuseSystemCalls(save.refused)) std::_Exit(2);
+            CoreSeams::SetBeforeRenaming([](const std::string&) { raise(SIGSTOP); });
+            save.save(dir);
+            std::_Exit(3);
+        }
+        ASSERT_GT(writer, 0);
+        int status = 0;
+        {
+            testsupport::Watchdog watchdog(std::chrono::seconds(20), "a save stopping at its rename");
+            ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "system calls cannot be filtered here";
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the save did not stop at its rename";
+        ASSERT_EQ(HiddenFiles(dir).size(), 1u);
+        const std::string hidden = HiddenFiles(dir)[0];
+
+        // The writer lives: a save beside it leaves its file alone.
+        WriteFileAtomic(dir + "beside.jpg", std::string("beside"));
+        EXPECT_EQ(HiddenFiles(dir), std::vector<std::string>{hidden});
+
+        kill(writer, SIGKILL);
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_EQ(HiddenFiles(dir), std::vector<std::string>{hidden}) << "gone before any save";
+        WriteFileAtomic(dir + "after.jpg", std::string("after"));
+        const std::map<std::string, std::string> expected = {
+            {"earlier.jpg", "earlier"}, {"beside.jpg", "beside"}, {"after.jpg", "after"}};
+        EXPECT_EQ(Listing(dir), expected);
+    }
+}
+
+// A window's own save stopped at its rename while another save of the same process runs (a hook of the
+// save itself): the hidden file of the writer still at work stays.
+TEST(CoreSysUtils, ASaveBesideAnotherOfTheSameProcessLeavesItsHiddenFile) {
+    const std::string dir = testing::TempDir() + "core_sys_hidden_same/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    WriteFileAtomic(dir + "earlier.jpg", std::string("earlier"));
+    std::vector<std::string> seen;
+    CoreSeams::SetBeforeRenaming([&](const std::string& hidden) {
+        if (!seen.empty()) return;  // the save beside needs no hidden name, but may get one
+        seen.push_back("");
+        WriteFileAtomic(dir + "beside.jpg", std::string("beside"));
+        seen[0] = FileExists(hidden) ? ExtractFileName(hidden) : "gone";
+    });
+    WriteFileAtomic(dir + "earlier.jpg", std::string("replaced"));
+    CoreSeams::SetBeforeRenaming(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind(".lumora-", 0), 0u) << seen[0];
+    const std::map<std::string, std::string> expected = {{"earlier.jpg", "replaced"},
+                                                         {"beside.jpg", "beside"}};
+    EXPECT_EQ(Listing(dir), expected);
+}
+
+// What a save removes beside it: a file under our hidden name that nobody holds, and nothing else; not a
+// file that a live process holds, nor another name, kind of file or owner.
+TEST(CoreSysUtils, ASaveRemovesOnlyLeftoversNoWriterHolds) {
+    const std::string dir = testing::TempDir() + "core_sys_leftovers/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir + ".lumora-Dir123");
+    const std::map<std::string, std::string> kept = {
+        {".lumora-Held12", "held by a live writer"},
+        {".lumora-abc", "too short"},
+        {".lumora-abcdefg", "too long"},
+        {".lumora-ab_c12", "not a letter or digit"},
+        {"lumora-abc123", "not hidden"},
+        {".lumora-Other1", "another user's"},
+        {"target.jpg", "a symbolic link's target"},
+    };
+    // Put there plainly: a save would already remove the leftovers among them.
+    const auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir + name, std::ios::binary) << bytes;
+    };
+    for (const auto& [name, bytes] : kept) put(name, bytes);
+    put(".lumora-Dead12", "left by a killed writer");
+    put(".lumora-dead34", "another one");
+    ASSERT_EQ(symlink("target.jpg", (dir + ".lumora-Link12").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + ".lumora-Fifo12").c_str(), 0600), 0);
+    const bool otherOwner = geteuid() == 0 && chown((dir + ".lumora-Other1").c_str(), 65534, 65534) == 0;
+    const int held = open((dir + ".lumora-Held12").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    {
+        testsupport::Watchdog watchdog(std::chrono::seconds(10), "a save beside a FIFO under a hidden name");
+        WriteFileAtomic(dir + "sheet.jpg", std::string("sheet"));
+    }
+    close(held);
+    for (const auto& [name, bytes] : kept) {
+        if (name == ".lumora-Other1" && !otherOwner) continue;
+        EXPECT_TRUE(FileExists(dir + name)) << bytes;
+    }
+    EXPECT_FALSE(FileExists(dir + ".lumora-Dead12"));
+    EXPECT_FALSE(FileExists(dir + ".lumora-dead34"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + ".lumora-Link12"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir + ".lumora-Fifo12"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + ".lumora-Dir123"));
+    EXPECT_EQ(ReadFileBytes(dir + "sheet.jpg"), "sheet");
+}
+
+// Where the file system has no unnamed files the file starts under a hidden name of its own: it gets the
+// mode any plainly created file gets under the process's mask, and the mask itself is never changed
+// meanwhile (the process ends if it is), since files are created from helper threads too.
+TEST(CoreSysUtils, AHiddenNameGetsAPlainFilesModeAndLeavesTheMaskAlone) {
+    using testsupport::Refusal;
+    const std::string dir = testing::TempDir() + "core_sys_mode/";
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002), mode_t(027), mode_t(0)}) {
+        SCOPED_TRACE(std::to_string(mask));
+        std::filesystem::remove_all(dir);
+        ForceDirectories(dir);
+        WriteFileAtomic(dir + "replaced.jpg", std::string("earlier"));
+        chmod((dir + "replaced.jpg").c_str(), 0600);
+        const testsupport::ChildResult child = testsupport::RunInChild(
+            [&] {
+                umask(mask);
+                if (!testsupport::RefuseSystemCalls({Refusal::UnnamedFiles, Refusal::ModeMask})) return 2;
+                const int plain =
+                    open((dir + "plain").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (plain < 0) return 3;
+                close(plain);
+                WriteFileAtomic(dir + "new.jpg", std::string("new"));
+                WriteFileAtomic(dir + "replaced.jpg", std::string("replaced"));
+                return 0;
+            },
+            std::chrono::seconds(20));
+        if (child.ExitCode == 2) GTEST_SKIP() << "system calls cannot be filtered here";
+        ASSERT_NE(child.Signal, SIGSYS) << "the file mode mask was changed";
+        ASSERT_EQ(child.ExitCode, 0);
+        const auto mode = [&](const std::string& name) {
+            struct stat st;
+            return stat((dir + name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+        };
+        EXPECT_EQ(mode("plain"), 0666 & ~mask);
+        EXPECT_EQ(mode("new.jpg"), mode("plain"));
+        EXPECT_EQ(mode("replaced.jpg"), mode("plain"));
+    }
+}
+
+// Holders of one lock file take the lowest numbers free, a second holder in the same process as another
+// process does; a number is free again once its holder lets go or its process is killed.
+TEST(CoreSysUtils, ANumberIsHeldUntilItsHolderEndsHoweverItEnds) {
+    const std::string dir = testing::TempDir() + "core_sys_numbers/";
+    std::filesystem::remove_all(dir);
+    ForceDirectories(dir);
+    const std::string lock = dir + ".numbers.lock";
+    TNumberHold first, second;
+    EXPECT_EQ(first.Take(lock), 0);
+    EXPECT_EQ(second.Take(lock), 1);
+    EXPECT_TRUE(second.Holds(lock));
+    EXPECT_FALSE(second.Holds(dir + "other.lock"));
+
+    std::fflush(nullptr);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        TNumberHold mine;
+        if (mine.Take(lock) != 2) std::_Exit(1);
+        raise(SIGSTOP);
+        std::_Exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    int status = 0;
+    {
+        testsupport::Watchdog watchdog(std::chrono::seconds(20), "a process taking a number");
+        ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the other process did not take number 2";
+    TNumberHold probe;
+    EXPECT_EQ(probe.Take(lock), 3);
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(probe.Take(lock), 2);
+    first.Release();
+    EXPECT_EQ(TNumberHold().Take(lock), 0);
+    // No lock file can be made: no number.
+    EXPECT_EQ(TNumberHold().Take(dir + "missing/.numbers.lock"), -1);
 }
 
 // A name is claimed only while no file has it, however the kernel and the file system name files: with

@@ -228,7 +228,11 @@ TEST_F(Recognition, TemporaryFileThatCannotBeWritten) {
     Open(Fixture("portrait-oval-office.jpg"));
     std::filesystem::create_directories(Folder() + "lumora_temp.jpg/inside");
     EXPECT_EQ(-2, Form1->DetectFace(Form1));
-    EXPECT_THAT(BoxTexts(), ElementsAre("一時保存ファイルの保存に失敗しました。"));
+    // A failed recognition: the box names the file, the log the photo.
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("一時保存ファイルの保存に失敗しました。\n" + Folder() + "lumora_temp.jpg"));
+    EXPECT_NE(std::string::npos,
+              LogText().find("  自動顔認識エラー(保存失敗):  " + Fixture("portrait-oval-office.jpg") + "\n"));
     ExpectFrameRestored();
 }
 

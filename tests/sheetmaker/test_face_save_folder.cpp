@@ -17,13 +17,14 @@ namespace fs = std::filesystem;
 class RelativeSaveFolder : public face_test::FaceWindowTest {
   protected:
     // Every file below the program folder that the program wrote: its own files, the photos and the
-    // recognition's temporary image left out.
+    // recognition's temporary image with its lock file left out.
     std::set<std::string> Written() {
         std::set<std::string> files;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
             if (!entry.is_regular_file() || entry.is_symlink()) continue;
             const std::string path = fs::relative(entry.path(), Folder()).string();
-            if (path.rfind("photos/", 0) != 0 && path != "lumora_temp.jpg") files.insert(path);
+            if (path.rfind("photos/", 0) != 0 && path != "lumora_temp.jpg" && path != ".lumora_temp.lock")
+                files.insert(path);
         }
         return files;
     }

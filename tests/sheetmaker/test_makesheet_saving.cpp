@@ -394,23 +394,29 @@ TEST_F(SheetSaving, AFullDiskLosesNothingAndSaysSo) {
         EXPECT_EQ(TemporaryFiles(out + "トリミング画像/"), 0);
         EXPECT_TRUE(Form1->BitBtn3->Enabled());
         EXPECT_FALSE(Form1->State().Busy);
+        // The file-size limit holds for the recognition image too: every photo after the first, recognised
+        // under it, was a failed recognition named in its box and passed over, never composed.
+        const int composed = limit ? 1 : 6;
+        EXPECT_EQ(Count("一時保存ファイルの保存に失敗しました。\n" + Folder() + "lumora_temp.jpg"),
+                  6 - composed);
 
         // Room again: the same press goes on from the photo it stopped at, and nothing is doubled.
         TestSeams::ClearMessageBoxes();
         Press();
         EXPECT_EQ(Count("保存しました。"), 1) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
-        ASSERT_TRUE(FileExists(out + "Index_0000.jpg"));
-        ASSERT_TRUE(FileExists(out + "Index_0001.jpg"));
-        EXPECT_FALSE(FileExists(out + "Index_0002.jpg"));
-        const auto full = Decode(out + "Index_0000.jpg");
-        const auto partial = Decode(out + "Index_0001.jpg");
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(Near(SlotColour(full.get(), i), kPersons[i])) << "full sheet, slot " << i;
-            const TColor expected = i < 2 ? kPersons[4 + i] : clWhite;
-            EXPECT_TRUE(Near(SlotColour(partial.get(), i), expected)) << "partial sheet, slot " << i;
+        const int sheets = (composed + 3) / 4;
+        for (int n = 0; n < sheets; ++n) ASSERT_TRUE(FileExists(out + Format("Index_%04d.jpg", n))) << n;
+        EXPECT_FALSE(FileExists(out + Format("Index_%04d.jpg", sheets)));
+        for (int n = 0; n < sheets; ++n) {
+            const auto sheet = Decode(out + Format("Index_%04d.jpg", n));
+            for (int i = 0; i < 4; ++i) {
+                const int person = 4 * n + i;
+                const TColor expected = person < composed ? kPersons[person] : clWhite;
+                EXPECT_TRUE(Near(SlotColour(sheet.get(), i), expected)) << "sheet " << n << ", slot " << i;
+            }
         }
-        Keep(out + "Index_0001.jpg", limit ? "lumora-partial-sheet-after-size-limit.jpg"
-                                           : "lumora-partial-sheet-after-full-disk.jpg");
+        Keep(out + Format("Index_%04d.jpg", sheets - 1), limit ? "lumora-partial-sheet-after-size-limit.jpg"
+                                                               : "lumora-partial-sheet-after-full-disk.jpg");
         const std::string text = ReadBytes(log);
         ASSERT_EQ(text.rfind(earlier + "\n" + std::string(32, '-') + "( ", 0), 0u)
             << text.substr(earlier.size());

@@ -2,9 +2,12 @@
 // message boxes as the toolkit's real windows, found among the top-level widgets and answered there.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "Buttons.h"
 #include "FaceWindowFixture.h"
+#include "Messages.h"
 #include "RealDialogs.h"
 #include "RealInput.h"
 #include "StdCtrls.h"
@@ -194,6 +197,81 @@ TEST_F(OperatorWindow, UntouchedCentredFrameIsTakenInASilentBatch) {
     Click(Form1->BitBtn3);
     EXPECT_FALSE(boxes.Asked(kTooSmall));
     EXPECT_TRUE(FileExists(Folder() + "写真シート/3000x2000.jpg"));
+}
+
+// The offset of a JPEG's frame header (FF C0 to C2) in its bytes, found by walking its segments.
+size_t FrameHeader(const std::string& Jpeg) {
+    size_t at = 2;
+    while (at + 4 < Jpeg.size() && static_cast<unsigned char>(Jpeg[at]) == 0xFF) {
+        const auto marker = static_cast<unsigned char>(Jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xC2) return at;
+        at += 2 + 256 * static_cast<unsigned char>(Jpeg[at + 2]) + static_cast<unsigned char>(Jpeg[at + 3]);
+    }
+    return std::string::npos;
+}
+
+// A PNG picture of one pixel.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x04, 0x00, 0x00, 0x00, 0xb5, 0x1c, 0x0c, 0x02, 0x00,
+    0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0x00, 0x00, 0x00, 0x06, 0x00,
+    0x02, 0x30, 0x81, 0xd0, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// A photo that does not open, picked in "写真選択" or dropped alone, ends its load there: nothing is
+// recognised, no box shows and nothing is logged; the work controls stay off, while another photo can
+// still be picked.
+TEST_F(OperatorWindow, APhotoThatDoesNotOpenIsNeitherRecognisedNorLogged) {
+    const std::string folder = Folder() + "unopened/";
+    ForceDirectories(folder);
+    const std::string jpeg = ReadFileBytes(Fixture("portrait-oval-office.jpg"));
+    const size_t sof = FrameHeader(jpeg);
+    ASSERT_NE(sof, std::string::npos);
+    std::string twelveBit = jpeg, huge = jpeg;
+    twelveBit[sof + 4] = 12;
+    for (const size_t at : {sof + 5, sof + 7}) {  // height, width: 65000 = FD E8
+        huge[at] = static_cast<char>(0xFD);
+        huge[at + 1] = static_cast<char>(0xE8);
+    }
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } kinds[] = {
+        {"empty.jpg", ""},
+        {"cut-short.jpg", jpeg.substr(0, jpeg.size() / 2)},
+        {"png.jpg", std::string(std::begin(kPng), std::end(kPng))},
+        {"12-bit.jpg", twelveBit},
+        {"65000x65000.jpg", huge},
+    };
+    for (const auto& kind : kinds) {
+        std::ofstream(folder + kind.Name, std::ios::binary) << kind.Bytes;
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (dropped ? ", dropped" : ", picked"));
+            testsupport::Watchdog guard(60s, std::string("opening ") + kind.Name);
+            ASSERT_EQ(0, Form1->OpenPhoto(Fixture("portrait-oval-office.jpg"), true));
+            const std::string status = face_test::StatusText(2);
+            BoxAnswers boxes;
+            if (dropped) {
+                ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {folder + kind.Name}, TPoint(20, 20)));
+            } else {
+                Arrange(Form1).PhotoFolder = folder;
+                testsupport::DialogWatcher pick(
+                    testsupport::DialogKind::FileDialog,
+                    [&](testsupport::RealDialog& Dialog) { Dialog.TypeNameAndAccept(kind.Name); });
+                Click(Form1->BitBtn2);
+                ASSERT_EQ(pick.Seen(), 1);
+            }
+            Application->ProcessMessages();
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(Form1->State().PhotoPath, "");
+            EXPECT_EQ(Form1->State().PhotoFolder, folder);
+            EXPECT_FALSE(FileExists(folder + "自動認識エラーログ.txt"));
+            EXPECT_EQ(face_test::StatusText(2), status);
+            for (TControl* c : WorkControls()) EXPECT_FALSE(c->Enabled()) << c->Name();
+            EXPECT_TRUE(Form1->BitBtn1->Enabled());
+            EXPECT_TRUE(Form1->BitBtn2->Enabled());
+            EXPECT_FALSE(Form1->State().Busy);
+        }
+    }
 }
 
 TEST_F(OperatorWindow, PhotoDialogNamesItsFileTypesInJapanese) {

@@ -1,7 +1,7 @@
 #pragma once
 // A process that the kernel answers as an older kernel or a plainer file system would: chosen system
-// calls fail with the error such a system gives. Installed with seccomp in a child process (RunInChild),
-// for good: the test process itself is never touched.
+// calls fail with the error such a system gives (or, for a call that must not be made at all, end it).
+// Installed with seccomp in a child process (RunInChild), for good: the test process itself is never touched.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -22,6 +22,7 @@ enum class Refusal {
     UnnamedFiles,     // open with O_TMPFILE: EOPNOTSUPP
     RenameNoReplace,  // renameat2: EINVAL, as for a file system without RENAME_NOREPLACE
     HardLinks,        // link and linkat: EPERM, as on FAT
+    ModeMask,         // umask: ends the process (SIGSYS), so that a test sees the mask changed at all
 };
 
 // True when the filter is in place; every later system call of this process is filtered.
@@ -60,6 +61,11 @@ inline bool RefuseSystemCalls(const std::vector<Refusal>& Refusals) {
                     fail(EPERM);
                 }
                 break;
+            case Refusal::ModeMask:
+                load(nr);
+                f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_umask, 0, 1));
+                f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+                break;
         }
     }
     f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -83,6 +89,8 @@ inline bool IsRefused(Refusal What, const std::string& Dir) {
                    errno == EINVAL;
         case Refusal::HardLinks:
             return link((Dir + "none").c_str(), (Dir + "none2").c_str()) != 0 && errno == EPERM;
+        case Refusal::ModeMask:
+            return true;  // asking would end the process
     }
     return false;
 }
