@@ -12,6 +12,7 @@
 #include "chin_landmarks.h"
 #include "face_cascade.h"
 #include "image_file.h"
+#include "parallel_helpers.h"
 
 namespace facedetect_lib {
 namespace {
@@ -28,13 +29,15 @@ State& Shared() {
 }
 
 // The caller frees the library after every photo; staying loaded keeps the landmark model (about
-// 100 MB, slow to load) and the cascade for the next photo.
+// 100 MB, slow to load) and the cascade for the next photo. Only a library that stays may hand OpenCV
+// its own threads for the parallel loops.
 void KeepResident() {
     static std::once_flag once;
     std::call_once(once, [] {
         Dl_info info;
-        if (dladdr(reinterpret_cast<void*>(&KeepResident), &info) != 0 && info.dli_fname != nullptr)
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (dladdr(reinterpret_cast<void*>(&KeepResident), &info) != 0 && info.dli_fname != nullptr &&
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+            UseParallelHelpers();
     });
 }
 

@@ -428,6 +428,13 @@ void TApplication::Initialize() {
     IgnoreFileSizeSignal();
     EnsureQtApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    // Without a single thread for the toolkit's painter, the first window would wait for good: the
+    // program ends instead, saying why where it still can.
+    if (StartToolkitThreads() == 0 && !FTerminated) {
+        std::fprintf(stderr, "%s: no thread can be started for drawing the windows\n",
+                     ProgramFilePath().c_str());
+        Terminate();
+    }
 }
 
 std::string TApplication::ExeName() const { return ProgramFilePath(); }

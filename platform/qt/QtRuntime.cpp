@@ -1,10 +1,16 @@
 #include "QtRuntime.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTranslator>
+#include <algorithm>
+#include <memory>
 
 namespace {
 // The Windows font names the programs ask for, mapped to the IPA fonts installed in their place.
@@ -66,4 +72,62 @@ void EnsureQtApplication() {
     }
     AddFontSubstitutions();
     InstallToolkitTranslation();
+}
+
+namespace {
+// What each thread of the pool runs once at start-up: it says it runs, then holds its thread until all
+// have been asked for, so that every start gets a thread of its own.
+struct PoolStart {
+    QSemaphore Running;
+    QSemaphore Go;
+};
+
+int GToolkitThreads = -1;
+int GRefusedThreadStarts = 0;
+QtMessageHandler GPreviousHandler = nullptr;
+
+// The pool does not say when a thread of it fails to start; the thread itself says so through the
+// toolkit's warning, from within the start.
+void CountRefusedStarts(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) ++GRefusedThreadStarts;
+    if (GPreviousHandler) GPreviousHandler(Type, Context, Text);
+}
+}  // namespace
+
+int StartToolkitThreads() {
+    if (GToolkitThreads >= 0) return GToolkitThreads;
+    GPreviousHandler = qInstallMessageHandler(CountRefusedStarts);
+    // On a desktop the accessibility bridge reaches the session bus at the first text a window shows,
+    // through a connection thread of the toolkit that it then waits for: that thread is started here,
+    // first. Asking to close a connection that does not exist starts it without waiting for it.
+    GRefusedThreadStarts = 0;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QDBusConnection::disconnectFromBus(QStringLiteral("lumora-start-up"));
+    const bool busThread = GRefusedThreadStarts == 0;
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Four share the painter's largest fills; the window paints nothing larger than a screen.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    pool->setExpiryTimeout(-1);
+    // Fills and scalings need little stack; the default would reserve 8 MB of address space each.
+    pool->setStackSize(1 << 20);
+    pool->setMaxThreadCount(threads);
+    auto start = std::make_shared<PoolStart>();
+    GRefusedThreadStarts = 0;
+    for (int i = 0; i < threads; ++i)
+        pool->start([start] {
+            start->Running.release();
+            start->Go.acquire();
+        });
+    const int refused = GRefusedThreadStarts;
+    qInstallMessageHandler(GPreviousHandler);
+    // A thread that could not start keeps its task for good; those that did start are waited for, and
+    // then let go.
+    int running = 0;
+    if (refused < threads && start->Running.tryAcquire(threads - refused, 30000)) running = threads - refused;
+    while (start->Running.tryAcquire()) ++running;
+    start->Go.release(threads);
+    GToolkitThreads = busThread ? running : 0;
+    return GToolkitThreads;
 }

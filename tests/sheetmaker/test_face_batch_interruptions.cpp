@@ -5,9 +5,6 @@
 // the window is not left busy, and every sheet it writes is a whole JPEG whose slots all show the photo
 // the sheet is named after.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +20,6 @@
 #include "Unit2.h"
 #include "Watchdog.h"
 #include "WinApi.h"
-
-extern char** environ;
 
 namespace {
 
@@ -199,26 +194,9 @@ TEST_F(BatchInterruptions, DISABLED_OneCase) {
 // Runs the case in a fresh process of this program, its output kept in Log.
 testsupport::ChildResult RunCase(const ActionName& Action, int Pump, const std::string& Log) {
     const std::string told = std::string(kCaseVariable) + "=" + Action.Name + " " + std::to_string(Pump);
-    std::vector<std::string> args{"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                  "--gtest_filter=BatchInterruptions.DISABLED_OneCase"};
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
-    envp.push_back(const_cast<char*>(told.c_str()));
-    envp.push_back(nullptr);
-    // Only what may be done between fork and exec.
-    return testsupport::RunInChild(
-        [&] {
-            const int fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            execve(argv[0], argv.data(), envp.data());
-            return 127;
-        },
-        std::chrono::minutes(3));
+    return testsupport::RunThisProgram(
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=BatchInterruptions.DISABLED_OneCase"}, {told},
+        Log, std::chrono::minutes(3));
 }
 
 // The pumps of one action, or every Parts-th of them from Part on (an action taken at every pump is

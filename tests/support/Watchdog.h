@@ -2,6 +2,7 @@
 // Guards for tests that could hang or must run under process limits: a hang fails the test instead of
 // blocking the suite.
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Builds under a sanitizer reserve far more address space than any limit of a test allows.
 #include "Sanitizers.h"
@@ -119,6 +121,32 @@ inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::mil
     if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
     return result;
+}
+
+// Runs this program again in a fresh process: with Arguments after its name, the environment plus Added
+// ("NAME=value"), its output into the file Log, killed as timed out after Limit. A fresh process, unlike
+// a forked one, starts with no thread and nothing the test has done.
+inline ChildResult RunThisProgram(std::vector<std::string> Arguments, std::vector<std::string> Added,
+                                  const std::string& Log, std::chrono::milliseconds Limit) {
+    Arguments.insert(Arguments.begin(), "/proc/self/exe");
+    std::vector<char*> argv, envp;
+    for (std::string& a : Arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    for (std::string& e : Added) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // Only what may be done between fork and exec.
+    return RunInChild(
+        [&] {
+            const int fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            execve(argv[0], argv.data(), envp.data());
+            return 127;
+        },
+        Limit);
 }
 
 }  // namespace testsupport
