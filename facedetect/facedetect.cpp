@@ -12,6 +12,7 @@
 #include "chin_landmarks.h"
 #include "face_cascade.h"
 #include "image_file.h"
+#include "no_memory.h"
 #include "parallel_helpers.h"
 
 namespace facedetect_lib {
@@ -89,6 +90,10 @@ extern "C" int facedetect(const char* image, unsigned char flag, const char* cas
         std::lock_guard<std::mutex> guard(state.lock);
         state.rects.clear();  // only a finished search replaces them, so a throw leaves none
         return facedetect_lib::Detect(state, image, flag, cascade, mode, minNeighbours);
+    } catch (const std::bad_alloc&) {
+        return FACEDETECT_OUT_OF_MEMORY;
+    } catch (const cv::Exception& error) {
+        return facedetect_lib::IsNoMemory(error) ? FACEDETECT_OUT_OF_MEMORY : FACEDETECT_INTERNAL_ERROR;
     } catch (...) {
         return FACEDETECT_INTERNAL_ERROR;
     }
