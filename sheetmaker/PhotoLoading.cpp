@@ -68,6 +68,8 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
             LoadJpegFile(Path, FState.PhotoBitmap.get());
         } catch (const std::exception&) {
             FState.PhotoBitmap->SetSize(1, 1);
+            // A want of memory is no fault of the photo; it is named where the photo is opened.
+            if (IsOutOfMemory(std::current_exception())) throw;
             return result::PhotoUndecodable;
         }
         w = FState.PhotoBitmap->Width();

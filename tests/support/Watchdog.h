@@ -125,9 +125,11 @@ inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::mil
 
 // Runs this program again in a fresh process: with Arguments after its name, the environment plus Added
 // ("NAME=value"), its output into the file Log, killed as timed out after Limit. A fresh process, unlike
-// a forked one, starts with no thread and nothing the test has done.
+// a forked one, starts with no thread and nothing the test has done. AddressSpace, when not 0, limits its
+// address space (RLIMIT_AS) from its start, as the shell's ulimit -v does.
 inline ChildResult RunThisProgram(std::vector<std::string> Arguments, std::vector<std::string> Added,
-                                  const std::string& Log, std::chrono::milliseconds Limit) {
+                                  const std::string& Log, std::chrono::milliseconds Limit,
+                                  long long AddressSpace = 0) {
     Arguments.insert(Arguments.begin(), "/proc/self/exe");
     std::vector<char*> argv, envp;
     for (std::string& a : Arguments) argv.push_back(a.data());
@@ -143,6 +145,7 @@ inline ChildResult RunThisProgram(std::vector<std::string> Arguments, std::vecto
                 dup2(fd, 1);
                 dup2(fd, 2);
             }
+            if (AddressSpace > 0) LimitAddressSpace(AddressSpace);
             execve(argv[0], argv.data(), envp.data());
             return 127;
         },
