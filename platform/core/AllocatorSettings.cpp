@@ -11,8 +11,4 @@ void UseProgramAllocatorSettings() {
     // space: with the toolkit's threads and the helpers that is several hundred megabytes a limited
     // address space lacks. The helpers allocate little besides pictures, which are mapped on their own.
     mallopt(M_ARENA_MAX, 2);
-    // Freed memory at the top of a heap is kept up to this much rather than given back: when the address
-    // space runs out, the toolkit still finds room there for what it needs to paint (the glyphs of the out-
-    // of-memory box among others), where otherwise it would fail inside its painting and end the process.
-    mallopt(M_TOP_PAD, 1 << 20);
 }

@@ -67,9 +67,14 @@ class ProgramBatch : public MainWindowForms {
         TestSeams::InstallMessageBoxResponder(IDNO);
         TestSeams::RecordShellOpens(true);
         if (BeforeDrop) BeforeDrop();
-        ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Folder() + "portraits"}, TPoint(20, 20)));
+        // Delivered as the toolkit delivers a drop: what escapes the handler goes to the application's box.
+        Application->RunGuarded([&] {
+            ASSERT_TRUE(DeliverFileDrop(Form1->ScrollBox1, {Folder() + "portraits"}, TPoint(20, 20)));
+        });
         Form1->CheckBox3->SetChecked(true);
         TestSeams::MouseClick(Form1->BitBtn3, 10, 10);
+        // The batch is over: the report is the test's own business, made without the batch's limit.
+        testsupport::LiftAddressSpaceLimit();
         out << "photos " << Form1->State().BatchIndex << "\nbusy " << Form1->State().Busy << "\n"
             << Outputs();
         // Not part of the report: how much the batch took.
