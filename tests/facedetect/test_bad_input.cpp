@@ -248,6 +248,7 @@ TEST_F(FaceLibraryTest, SpecialFilesInEveryRoleAreRefusedAtOnce) {
 // A damaged landmark model whose first matrix claims 2^40 rows: no memory can be had for it, and that is
 // the file's fault, not a want of memory.
 TEST_F(FaceLibraryTest, ModelClaimingAnAbsurdSizeIsNoModel) {
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "a sanitizer ends the program on a request new cannot give";
     TempFolder temp;
     // dlib's integers: a byte with the count of bytes that follow, then those bytes, lowest first.
     WriteFile(temp.File("model.dat"), {0x01, 0x01, 0x06, 0, 0, 0, 0, 0, 0x01, 0x01, 0x01});

@@ -132,8 +132,9 @@ inline BatchRun RunBatchProcess(const std::string& Filter, std::vector<std::stri
     BatchRun run;
     run.Child = testsupport::RunThisProgram({"--gtest_also_run_disabled_tests", "--gtest_filter=" + Filter},
                                             Added, log, std::chrono::minutes(4), AddressSpace);
-    run.Report = ReadFileBytes(report);
-    run.Log = ReadFileBytes(log);
+    // A process that ended before it could report leaves its output to say why.
+    if (FileExists(report)) run.Report = ReadFileBytes(report);
+    if (FileExists(log)) run.Log = ReadFileBytes(log);
     return run;
 }
 

@@ -5,7 +5,9 @@
 // with a preloaded library that makes pthread_create fail after the first N threads, and a time limit
 // that turns a hang into a failure.
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ProgramBatchFixture.h"
 
@@ -27,10 +29,13 @@ TEST_F(BatchThreadRefusal, SameFilesWhateverThreadsTheSystemRefuses) {
     ASSERT_EQ(plain.Report.rfind("photos 4\nbusy 0\n", 0), 0u) << plain.Report;
     for (const int allowed : {0, 2, 5, 20}) {
         SCOPED_TRACE(std::to_string(allowed) + " threads allowed");
-        const program_batch::BatchRun run = RunBatchProcess(
-            batch,
-            {"LD_PRELOAD=" LUMORA_THREAD_LIMIT_SHIM, "LUMORA_THREADS_ALLOWED=" + std::to_string(allowed)},
-            Folder(), std::to_string(allowed));
+        std::vector<std::string> added{"LD_PRELOAD=" LUMORA_THREAD_LIMIT_SHIM,
+                                       "LUMORA_THREADS_ALLOWED=" + std::to_string(allowed)};
+        // AddressSanitizer wants its runtime first among the libraries; the preloaded one needs none.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        added.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                        "verify_asan_link_order=0");
+        const program_batch::BatchRun run = RunBatchProcess(batch, added, Folder(), std::to_string(allowed));
         EXPECT_FALSE(run.Child.TimedOut) << "hung\n" << run.Log;
         EXPECT_EQ(run.Child.Signal, 0) << run.Log;
         EXPECT_EQ(run.Child.ExitCode, 0) << run.Log;
