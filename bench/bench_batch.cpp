@@ -10,9 +10,9 @@
 // memory high-water mark is the run's own.
 //
 // The prescribed waits (500 ms after loading the library for each recognition, 50 ms before saving each
-// face crop) go through the platform's sleeps, which add up what they waited: the recognition's wait
-// counts whole, the library's passes that run in it included, but never beyond its 500 ms. With
-// --no-waits they return at once instead, and the outputs stay the same.
+// face crop) go through the platform's sleeps, which add up what they waited: each wait counts whole, the
+// work that runs in it (the library's passes, the face crop's saving) included, but never beyond its
+// length. With --no-waits they return at once instead, and the outputs stay the same.
 //
 // The plain pipeline, per photo, with OpenCV on as many threads as the batch has processors: decode,
 // reduce to a 3000-pixel long side (INTER_AREA), the same face cascade with the batch's minimum face size,

@@ -27,9 +27,7 @@ int TForm2::SlotRowsFor(int Count) const {
 
 void TForm2::BitBtn1Click(TObject* Sender) {
     const designer::DesignerInputs In = ReadInputs(SlotRowsFor(designer::IntegerReading(Edit5->Text())));
-    std::string Messages = designer::FirstCheckMessages(In);
-    if (Messages.empty()) Messages = designer::CrossCheckMessages(In);
-    if (Messages.empty()) Messages = designer::PixelRangeMessages(In);
+    const std::string Messages = designer::CalculationMessages(In);
     if (!Messages.empty()) {
         DesignerMessage(Messages, kCalculateTitle, MB_OK);
         return;
@@ -100,6 +98,13 @@ void TForm2::BitBtn4Click(TObject* Sender) {
     }
     const TIniFile& Ini = *Read;
     const char* const Section = "INPUT";
+    // A file without the designer's inputs (empty, in another encoding, written by hand) would set every
+    // input to its default and lose what was typed: it changes nothing, and the operator is told.
+    if (!Ini.SectionExists(Section)) {
+        DesignerMessage(Path + "には入力値（[INPUT]）がありません。\n入力値は変更していません。", kTitle,
+                        MB_OK);
+        return;
+    }
     const bool CheckDefaults[] = {false, true, true, true, false, false, false};
     for (int Number = 1; Number <= 6; ++Number)
         CheckBoxAt(Number)->SetChecked(

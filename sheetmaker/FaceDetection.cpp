@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <exception>
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "BusyScope.h"
@@ -13,9 +11,7 @@
 #include "FaceFrame.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "HelperThread.h"
 #include "Jpeg.h"
-#include "JpegOutput.h"
 #include "ResultCodes.h"
 #include "RotationMath.h"
 #include "SheetNames.h"
@@ -47,13 +43,14 @@ constexpr int kNothingFound = -7;
 // Candidates of the second pass that are looked at.
 constexpr int kMaxCandidates = 10;
 
-// The pause of every recognition after the library is loaded.
+// The pause of every recognition after the library is loaded, and the one before a face crop is saved.
 constexpr DWORD kRecognitionWaitMs = 500;
+constexpr DWORD kFaceSampleWaitMs = 50;
 
-// The library's input: a file read back at once and of no use after the run, so not forced to disk.
-void WriteTempJpeg(const TBitmap& Bitmap, int Quality) {
-    const std::vector<unsigned char> bytes = EncodeJpeg(Bitmap, Quality);
-    WriteScratchFile(kTempFile, bytes.data(), bytes.size());
+// The library's input, the only place it is written: a file read back at once and of no use after the
+// run, so not forced to disk.
+void WriteRecognitionImage(const std::vector<unsigned char>& Jpeg) {
+    WriteScratchFile(kTempFile, Jpeg.data(), Jpeg.size());
 }
 
 // A Width x Height piece of the square photo from (Left, Top) into Target.
@@ -85,9 +82,8 @@ class LibraryHold {
 };
 
 // The library's passes of one recognition: the first face pass, the second when the first is doubtful,
-// the chin; on a helper thread while the window waits. It works on its own share of the square photo and
-// its own scratch copy; besides them it writes only the temporary image, which nothing else touches
-// during the wait.
+// the chin; run at the start of the recognition's wait, whose rest is slept afterwards. What they would
+// show is kept for the window to show after the wait, in their order.
 struct FaceSearch {
     SetMinSizeFn SetMinSize = nullptr;
     FacedetectFn Facedetect = nullptr;
@@ -95,19 +91,19 @@ struct FaceSearch {
     int MinSize = 0, Neighbours = 0, Quality = 90, W = 0, H = 0;
     bool UpperHalf = false, Chin = false;
     face::HeadTopSetup HeadTop;
-    TBitmap Square;  // shares the window's pixels without touching the window's bitmap
-    TBitmap Strip;   // the scratch bitmap's copy, where the chin strip is cut
+    TBitmap* Square = nullptr;  // the photo on its square
+    TBitmap* Strip = nullptr;   // the scratch bitmap, where the chin strip is cut
 
     int Status = 0, Count = 0;
     face::Box Face;
     face::Chin ChinFound;
-    bool SecondPass = false, StripCut = false, StripWriteFailed = false;
-    std::exception_ptr Failure;  // what the passes raised, for the window to report
+    bool SecondPass = false, StripWriteFailed = false;
+    std::exception_ptr Failure;  // what the passes raised, reported after the wait
     std::vector<face::SamplePoint> FirstDots, CandidateDots;
 
     bool Valid(const face::Box& b, std::vector<face::SamplePoint>& dots) {
         face::SamplePoint dot;
-        const bool valid = face::FrameValid(HeadTop, Square, b, W, H, dot);
+        const bool valid = face::FrameValid(HeadTop, *Square, b, W, H, dot);
         dots.push_back(dot);
         return valid;
     }
@@ -152,10 +148,9 @@ struct FaceSearch {
         if (!Chin || Face.R <= Face.L || Face.B <= Face.T) return;
         ChinFound.StripTop = face::ChinStripTop(Face, H);
         const int fh = Face.B - Face.T;
-        CutPiece(Strip, Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
-        StripCut = true;
+        CutPiece(*Strip, *Square, Face.L, ChinFound.StripTop, Face.R - Face.L, fh);
         try {
-            WriteTempJpeg(Strip, Quality);
+            WriteRecognitionImage(EncodeJpeg(*Strip, Quality));
         } catch (const std::exception&) {
             StripWriteFailed = true;
             return;
@@ -175,24 +170,6 @@ struct FaceSearch {
 }  // namespace
 
 void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
-
-std::string TForm1::TempImagePath() const {
-    return ExcludeTrailingPathDelimiter(FState.AppFolder) + "/" + kTempFile;
-}
-
-bool TForm1::NameTempWrittenAhead() {
-    if (!TakenOver.TempWritten) return false;
-    try {
-        TFileStorageHold replaced(TempImagePath());
-        TakenOver.TempWritten->Replace(TempImagePath());
-        TempImageRelease.Join();  // the last one's, long done
-        ReplacedTempImage = std::move(replaced);
-        if (!TempImageRelease.Start([this] { ReplacedTempImage.Release(); })) ReplacedTempImage.Release();
-        return true;
-    } catch (const std::exception&) {
-        return false;  // written again below, with its failure shown as always
-    }
-}
 
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
@@ -316,16 +293,13 @@ int TForm1::DetectFace(TObject* Sender) {
         // A batch photo made ahead brings this image already encoded, while its square is untouched.
         if (!TakenOver.TempJpeg.empty() && TakenOver.SquareStamp == FState.SquarePhotoBitmap->ChangeStamp() &&
             TakenOver.Quality == Form2->JpegQuality()) {
-            // Written ahead as well: it only needs its name.
-            if (!NameTempWrittenAhead())
-                WriteScratchFile(kTempFile, TakenOver.TempJpeg.data(), TakenOver.TempJpeg.size());
+            WriteRecognitionImage(TakenOver.TempJpeg);
         } else {
-            WriteTempJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality());
+            WriteRecognitionImage(EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
         }
     } catch (const std::exception&) {
         return refuse(kTempWriteFailed, result::TempImageNotWritten);
     }
-    TakenOver.TempWritten.reset();
     TakenOver.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
@@ -345,9 +319,8 @@ int TForm1::DetectFace(TObject* Sender) {
 
     Application->ProcessMessages();
 
-    // The passes over the library need nothing of the window but what is taken here, and the window does
-    // nothing while it waits: they run during the wait. What they would have shown is shown after it, in
-    // their order.
+    // The window does nothing while it waits: the passes run in the wait, and what they would have shown is
+    // shown after it, in their order.
     FaceSearch search;
     search.SetMinSize = setMinSize;
     search.Facedetect = facedetect;
@@ -360,13 +333,10 @@ int TForm1::DetectFace(TObject* Sender) {
     search.W = W;
     search.H = H;
     search.HeadTop = CaptureHeadTopSetup();
-    search.Square.Assign(FState.SquarePhotoBitmap.get());
-    search.Strip.Assign(FState.WorkBitmap.get());
+    search.Square = FState.SquarePhotoBitmap.get();
+    search.Strip = FState.WorkBitmap.get();
     const auto waitStart = std::chrono::steady_clock::now();
-    HelperThread passes;
-    if (!passes.Start([&search] { search.Run(); })) search.Run();
-    passes.Join();
-    search.Square.Assign(nullptr);
+    search.Run();
     // Once the passes have ended, and with them the library's pictures, the next batch photo is made ahead
     // during the rest of the wait: the two never take memory at once, and the wait stays as long.
     std::string next;
@@ -380,8 +350,6 @@ int TForm1::DetectFace(TObject* Sender) {
         Application->ProcessMessages();
     }
     for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
-    // The chin strip is left in the scratch bitmap, as when it is cut there.
-    if (search.StripCut) FState.WorkBitmap->SwapPixels(search.Strip);
     if (search.Failure) {
         library.Free();
         if (IsOutOfMemory(search.Failure)) return outOfMemory(result::LibraryFailed);
@@ -405,9 +373,9 @@ int TForm1::DetectFace(TObject* Sender) {
 
     if (Form2->SaveFaceSamples()) {
         Application->ProcessMessages();
-        // The face is cut, encoded and written during the wait; the scratch bitmap takes it after it, as
-        // when it is cut then. Its folder is entered first: the wait does not pump, so nothing else moves
-        // the current folder meanwhile.
+        // The face is cut, encoded and written at the start of the wait, whose rest is slept afterwards: the
+        // wait does not pump, so nothing else moves the current folder or the scratch bitmap meanwhile.
+        const auto sampleWaitStart = std::chrono::steady_clock::now();
         const std::string base = OutputBase();
         const std::string folder = base + kRecognitionFolder + (Edit3->Text().empty() ? "/" : "");
         if (!SetCurrentDir(folder)) {
@@ -416,40 +384,21 @@ int TForm1::DetectFace(TObject* Sender) {
         }
         const std::string name = ExtractFileName(FState.PhotoPath);
         const std::string target = base + kRecognitionFolder + "/" + name;
-        TBitmap face;
-        face.Assign(FState.WorkBitmap.get());
-        const int quality = Form2->JpegQuality();
-        const int dpi = FState.PaperInfo[0].dpi;
-        bool cut = false, written = false;
-        // A copy that shares the window's pixels: the helper reads them without touching the window's bitmap.
-        TBitmap square;
-        square.Assign(FState.SquarePhotoBitmap.get());
-        // Without a thread of its own the face is cut, encoded and written here, after the same wait. The
-        // density goes into the bytes, so the file is whole when it gets its name.
-        const auto cutEncodeAndWrite = [&] {
-            CutPiece(face, square, F.L, F.T, F.R - F.L, F.B - F.T);
-            cut = true;
-            std::vector<unsigned char> faceJpeg = EncodeJpeg(face, quality);
-            if (faceJpeg.empty()) return;
-            jpegout::PatchJfifDensity(faceJpeg, dpi);
+        bool written = false;
+        std::exception_ptr failure;
+        try {
+            CutPiece(*FState.WorkBitmap, *FState.SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
+            const std::vector<unsigned char> faceJpeg = PhotoFileBytes(*FState.WorkBitmap);
             try {
                 WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
                 written = true;
             } catch (const std::exception&) {  // said after the wait
             }
-        };
-        HelperThread encode;
-        const bool helped = encode.Start(std::ref(cutEncodeAndWrite));  // a reference: nothing to allocate
-        Sleep(50);
-        std::exception_ptr encodeFailure;
-        try {
-            if (!helped) cutEncodeAndWrite();
-            encode.Join();
         } catch (...) {
-            encodeFailure = std::current_exception();
+            failure = std::current_exception();
         }
-        if (cut) FState.WorkBitmap->SwapPixels(face);
-        if (encodeFailure && IsOutOfMemory(encodeFailure)) return outOfMemory(result::FaceSampleNotWritten);
+        SleepRest(sampleWaitStart, kFaceSampleWaitMs);
+        if (failure && IsOutOfMemory(failure)) return outOfMemory(result::FaceSampleNotWritten);
         if (!written) return refuse("ファイルの保存に失敗しました。", result::FaceSampleNotWritten);
         AppendToFile(IncludeTrailingPathDelimiter(ExtractFileDir(target)) + "positive.txt",
                      face::SampleLine(name, F.R - F.L, F.B - F.T));

@@ -48,7 +48,6 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
     TakenOver.ViewReady = false;
-    TakenOver.TempWritten.reset();
     TakenOver.TempJpeg.clear();
     // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The
     // pictures are the load's own from here on, whatever runs at its pumps.
@@ -136,7 +135,6 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
         TakenOver.ViewSide = ready->Made.ViewSide;
         TakenOver.PhotoStamp = FState.PhotoBitmap->ChangeStamp();
         TakenOver.TempJpeg.swap(ready->TempJpeg);
-        TakenOver.TempWritten = std::move(ready->TempWritten);
         TakenOver.Quality = ready->Made.Quality;
         TakenOver.SquareStamp = FState.SquarePhotoBitmap->ChangeStamp();
     }
@@ -149,7 +147,6 @@ PhotoPrefetch::Settings TForm1::PrefetchSettings() {
     s.ViewSide = view::ViewSideFor(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight(),
                                    ComboBox1->ItemIndex() > 0, FState.ZoomPercent);
     s.Quality = Form2->JpegQuality();
-    s.TempFile = TempImagePath();
     return s;
 }
 
@@ -166,10 +163,11 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
     }
     const int entered = EnterOutputFolder(jpegout::FolderOf(Path));
     if (entered != result::Ok) return entered;
-    // The encoder writes a temporary file beside the target and renames it over the target, so a
-    // failed write keeps any earlier file of that name.
+    // Written whole beside the target, density and all, and renamed over the target, so a failed write
+    // keeps any earlier file of that name and the file never exists without its density.
     try {
-        SaveJpegFile(*Bitmap, Form2->JpegQuality(), Path);
+        const std::vector<unsigned char> bytes = PhotoFileBytes(*Bitmap);
+        WriteFileAtomic(Path, bytes.data(), bytes.size());
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
         Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
         return result::NotWritten;
@@ -191,6 +189,12 @@ int TForm1::EnterOutputFolder(const std::string& Folder) {
     return result::Ok;
 }
 
-bool TForm1::WriteJfifDensity(const std::string& Path, int Dpi) {
-    return jpegout::PatchJfifDensity(Path, Dpi);
+bool TForm1::WriteJfifDensity(std::vector<unsigned char>& Jpeg, int Dpi) {
+    return jpegout::PatchJfifDensity(Jpeg, Dpi);
+}
+
+std::vector<unsigned char> TForm1::PhotoFileBytes(const TBitmap& Bitmap) {
+    std::vector<unsigned char> bytes = EncodeJpeg(Bitmap, Form2->JpegQuality());
+    WriteJfifDensity(bytes, FState.PaperInfo[0].dpi);
+    return bytes;
 }

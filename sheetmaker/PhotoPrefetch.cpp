@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "AreaShrink.h"
+#include "BitmapView.h"
 #include "Jpeg.h"
 #include "ViewGeometry.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 // Threads of a reduction made ahead: the rest of the machine stays for the face search that runs meanwhile.
 constexpr int kPrefetchShrinkThreads = 4;
-
-ImageView ViewOf(TBitmap& Bitmap) {
-    return {Bitmap.Width(), Bitmap.Height(), Bitmap.RowBytes(), Bitmap.Bits()};
-}
 
 // Thrown by a row source when the window dropped the job: it ends between two rows.
 struct Stopped {};
@@ -36,18 +33,18 @@ class RowProgress {
         }
         Changed.notify_all();
     }
-    // The reading ended without its rows: whoever waits for them stops.
-    void Fail() {
+    // The reading is over, however it ended: whoever waits for rows that did not come stops waiting.
+    void End() {
         {
             std::lock_guard<std::mutex> lock(Mutex);
-            Failed = true;
+            Ended = true;
         }
         Changed.notify_all();
     }
     // Waits until row Y is finished; false when it never will be.
     bool WaitFor(int Y) {
         std::unique_lock<std::mutex> lock(Mutex);
-        Changed.wait(lock, [&] { return Done > Y || Failed; });
+        Changed.wait(lock, [&] { return Done > Y || Ended; });
         return Done > Y;
     }
 
@@ -58,13 +55,7 @@ class RowProgress {
     std::mutex Mutex;
     std::condition_variable Changed;
     int Done = 0;
-    bool Failed = false;
-};
-
-// Tells the encoding that the reading is over, however it ended; Finished before it has told all rows.
-struct FailUnlessFinished {
-    RowProgress& Progress;
-    ~FailUnlessFinished() { Progress.Fail(); }
+    bool Ended = false;
 };
 
 // The photo's pixel steps of the loading, as the window takes them: the photo is read row by row and
@@ -74,9 +65,7 @@ struct FailUnlessFinished {
 // not decode or the job was dropped; the window then loads as usual.
 bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, const std::atomic<bool>& Stop,
                   PhotoPrefetch::Result& R) {
-    const auto checkStop = [&Stop] {
-        if (Stop.load(std::memory_order_relaxed)) throw Stopped();
-    };
+    if (Stop.load()) return false;  // dropped before it had a thread
     std::unique_ptr<TJpegRowReader> reader;
     int pw = 0, ph = 0;
     bool reduce = false;
@@ -98,41 +87,39 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
     } catch (const std::exception&) {
         return false;
     }
-    const ImageView photo = ViewOf(R.Photo);
+    const ImageView photo = ViewOf(&R.Photo);
 
     // The recognition's image: the photo centred on a black square of its long side, encoded a row at a
-    // time without the square itself. A drop or a failed reading ends the encoding as a failed one.
+    // time without the square itself. Each row waits for the photo row it shows (one above the photo for
+    // its first row, one below for its last); a dropped job or a reading that ended short ends the
+    // encoding, which then leaves no image.
     const int side = pw > ph ? pw : ph;
     int ox, oy;
     view::SquareOffset(pw, ph, ox, oy);
     RowProgress progress(ph);
-    bool encodingStopped = false;
     const auto encode = [&] {
         try {
             std::vector<uint8_t> row(3 * static_cast<size_t>(side), 0);
             R.TempJpeg = EncodeJpegRows(side, side, S.Quality, [&](int y) -> const unsigned char* {
-                checkStop();
+                const int py = y - oy;
+                if (Stop.load(std::memory_order_relaxed) || !progress.WaitFor(std::clamp(py, 0, ph - 1)))
+                    return nullptr;
                 std::fill(row.begin(), row.end(), 0);
-                if (y >= oy && y < oy + ph) {
-                    if (!progress.WaitFor(y - oy)) throw Stopped();
-                    std::memcpy(row.data() + 3 * ox, photo.Row(y - oy), 3 * static_cast<size_t>(pw));
-                }
+                if (py >= 0 && py < ph)
+                    std::memcpy(row.data() + 3 * ox, photo.Row(py), 3 * static_cast<size_t>(pw));
                 return row.data();
             });
-        } catch (const Stopped&) {
-            encodingStopped = true;
         } catch (const std::exception&) {
             R.TempJpeg.clear();
         }
     };
-    // Declared in this order so that the encoding hears of any end of the reading before it is joined.
     HelperThread encoder;
-    const bool encodingAlong = encoder.Start(std::ref(encode));
-    FailUnlessFinished readingOver{progress};
+    encoder.Start(std::ref(encode));
 
+    bool read = false;
     try {
         const auto readRow = [&](uint8_t* row) {
-            checkStop();
+            if (Stop.load(std::memory_order_relaxed)) throw Stopped();
             reader->ReadRows(&row, 1);
         };
         const auto rowsDone = [&](int rows) { progress.Finished(rows); };
@@ -147,37 +134,20 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
         }
         reader.reset();
 
-        checkStop();
         int fw, fh;
         view::FittedSize(pw, ph, S.ViewSide, fw, fh);
-        if (S.ViewSide > 0 && ShrinkRefusal(pw, ph, fw, fh) == 0) {
+        if (!Stop.load() && S.ViewSide > 0 && ShrinkRefusal(pw, ph, fw, fh) == 0) {
             R.View.SetPixelFormat(pf24bit);
             R.View.SetSizeForOverwrite(fw, fh);
-            AreaShrink(photo, ViewOf(R.View), kPrefetchShrinkThreads);
+            AreaShrink(photo, ViewOf(&R.View), kPrefetchShrinkThreads);
             R.ViewReady = true;
         }
-    } catch (const Stopped&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
+        read = true;
+    } catch (...) {  // Stopped, a photo that does not decode, no memory
     }
-    if (encodingAlong) {
-        encoder.Join();
-    } else {
-        encode();
-    }
-    if (encodingStopped) return false;
-
-    // Written here too, unnamed: a file nobody else can reach, gone if it is never named. One that cannot
-    // be written is left to the recognition, which writes it as usual.
-    if (!S.TempFile.empty() && !R.TempJpeg.empty() && !Stop.load()) {
-        try {
-            R.TempWritten = std::make_unique<TPendingFile>(S.TempFile, R.TempJpeg.data(), R.TempJpeg.size(),
-                                                           /*Durable=*/false);
-        } catch (const std::exception&) {
-        }
-    }
-    return !Stop.load();
+    progress.End();
+    encoder.Join();  // (the encoding runs here when it had no thread of its own)
+    return read && !Stop.load();
 }
 
 }  // namespace
@@ -185,7 +155,7 @@ bool MakePictures(const std::string& Path, const PhotoPrefetch::Settings& S, con
 PhotoPrefetch::~PhotoPrefetch() { Cancel(); }
 
 void PhotoPrefetch::Join() {
-    // The job catches every failure of its own; one of the thread's start-up is not the window's either.
+    // The job catches every failure of its own; anything else only means that nothing was made.
     try {
         Worker.Join();
     } catch (...) {
@@ -204,10 +174,10 @@ void PhotoPrefetch::Start(const std::string& NewPath, const Settings& S) {
     job->Pictures = std::make_unique<Result>();
     job->Pictures->Made = S;
     // The thread keeps its own copies and its own share of the job: nothing it touches is the window's.
-    const bool started = Worker.Start([job, path = NewPath, settings = S] {
+    Worker.Start([job, path = NewPath, settings = S] {
         job->Ok = MakePictures(path, settings, job->Stop, *job->Pictures);
     });
-    if (started) Job = std::move(job);
+    Job = std::move(job);
 }
 
 void PhotoPrefetch::Cancel() {
@@ -219,12 +189,14 @@ void PhotoPrefetch::Cancel() {
 
 std::unique_ptr<PhotoPrefetch::Result> PhotoPrefetch::Take(const std::string& WantedPath, const Settings& S) {
     if (!Job) return nullptr;
-    Join();
-    std::shared_ptr<Work> job = std::move(Job);
     // The view and the temporary image are checked where they are used; the photo itself depends on the
     // file and on the reduction setting.
-    if (!job->Ok || WantedPath != Path || S.ReduceOnLoad != Made.ReduceOnLoad ||
-        !(FileVersionOf(WantedPath) == Version))
+    if (WantedPath != Path || S.ReduceOnLoad != Made.ReduceOnLoad) {
+        Cancel();
         return nullptr;
+    }
+    Join();
+    std::shared_ptr<Work> job = std::move(Job);
+    if (!job->Ok || !(FileVersionOf(WantedPath) == Version)) return nullptr;
     return std::move(job->Pictures);
 }

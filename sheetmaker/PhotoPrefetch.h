@@ -3,7 +3,8 @@
 // recognition's fixed pauses): decoded and reduced on load as the settings ask, reduced to the view, and
 // encoded on its black square as the recognition's temporary image. The thread computes only on a job it
 // owns; the window takes the pictures over by value, and only when the very file and every setting they
-// were made with are still the same; otherwise it works as if nothing had been made ahead.
+// were made with are still the same; otherwise it works as if nothing had been made ahead. Without a
+// thread the job is made when it is taken, on the window thread.
 
 #include <atomic>
 #include <memory>
@@ -21,10 +22,8 @@ class PhotoPrefetch {
         bool ReduceOnLoad = true;  // "長辺が3000pixel以上の画像は縮小してから自動認識する"
         int ViewSide = 0;          // side of the square view
         int Quality = 90;          // "Jpeg画質"
-        std::string TempFile;      // where the recognition reads its image; empty: not written ahead
         bool operator==(const Settings& O) const {
-            return ReduceOnLoad == O.ReduceOnLoad && ViewSide == O.ViewSide && Quality == O.Quality &&
-                   TempFile == O.TempFile;
+            return ReduceOnLoad == O.ReduceOnLoad && ViewSide == O.ViewSide && Quality == O.Quality;
         }
     };
 
@@ -35,9 +34,6 @@ class PhotoPrefetch {
         bool ViewReady = false;
         TBitmap View;                         // the photo reduced to the view (when the reduction takes it)
         std::vector<unsigned char> TempJpeg;  // the photo on its black square as the recognition writes it
-        // TempJpeg already written beside TempFile, without a name: naming it is all that is left. It
-        // reads from TempJpeg, which moves with it.
-        std::unique_ptr<TPendingFile> TempWritten;
     };
 
     PhotoPrefetch() = default;
@@ -45,14 +41,13 @@ class PhotoPrefetch {
     PhotoPrefetch(const PhotoPrefetch&) = delete;
     PhotoPrefetch& operator=(const PhotoPrefetch&) = delete;
 
-    // Starts making Path ahead, dropping whatever was made or running before. When no thread can be had
-    // nothing is made: the photo then loads as usual.
+    // Starts making Path ahead, dropping whatever was made or running before.
     void Start(const std::string& Path, const Settings& S);
     // Stops a running job at its next row and drops what it made.
     void Cancel();
     // The pictures of Path, handed over, when they were made from the very file now at Path with the same
-    // reduction setting; otherwise null (the caller loads as usual). Waits for the thread; the prefetch
-    // holds nothing afterwards.
+    // reduction setting; otherwise null (the caller loads as usual). Waits for the thread (or makes them
+    // now, when no thread could be had); the prefetch holds nothing afterwards.
     std::unique_ptr<Result> Take(const std::string& Path, const Settings& S);
     // Whether a job was started and neither taken nor dropped since.
     bool Pending() const { return Job != nullptr; }

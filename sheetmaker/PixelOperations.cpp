@@ -1,12 +1,10 @@
 // The main window's pixel operations: thin adapters from its bitmaps and buffers to the pixel kernels.
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
-#include <exception>
 #include <thread>
 
 #include "AreaShrink.h"
+#include "BitmapView.h"
 #include "Forms.h"
 #include "PixelPacking.h"
 #include "ResultCodes.h"
@@ -15,15 +13,6 @@
 #include "Unit1.h"
 
 namespace {
-
-ImageView ViewOf(TBitmap* Bitmap) {
-    return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
-}
-
-// Reading a bitmap does not count as a change of it.
-ConstImageView ConstViewOf(const TBitmap* Bitmap) {
-    return {Bitmap->Width(), Bitmap->Height(), Bitmap->RowBytes(), Bitmap->Bits()};
-}
 
 void PumpMessages() {
     if (Application) Application->ProcessMessages();
@@ -48,40 +37,7 @@ void TForm1::BitmapToPixelBuffer(TBitmap* Bitmap) {
     ClearAndPackPixels(ConstViewOf(Bitmap), FState.PixelBuffer);
 }
 
-TForm1::ShrinkAhead::ShrinkAhead(const TBitmap& Source, int Width, int Height) {
-    const int sw = Source.Width(), sh = Source.Height();
-    if (Width <= 0 || Height <= 0 || Source.PixelFormat() != pf24bit ||
-        ShrinkRefusal(sw, sh, Width, Height) != result::Ok)
-        return;
-    try {
-        Reduced.SetPixelFormat(pf24bit);
-        Reduced.SetSizeForOverwrite(Width, Height);
-    } catch (const std::exception&) {  // the reduction is made where it is asked for, or says why not
-        return;
-    }
-    Copy.Assign(&Source);
-    // The views are taken here: the thread touches no bitmap, only their pixels.
-    const ConstImageView source = ConstViewOf(&Copy);
-    const ImageView target = ViewOf(&Reduced);
-    // At most two threads: the work it runs beside takes longer than their reduction, and more would
-    // only compete with that work.
-    const int threads = std::min(2, ShrinkThreads(sw, sh));
-    Started = Thread.Start([source, target, threads] { AreaShrink(source, target, threads); });
-}
-
-const TBitmap* TForm1::ShrinkAhead::TakeFor(const TBitmap& Source) {
-    const TBitmap& copy = Copy;  // read only: the writable view would give the copy pixels of its own
-    if (!Started || Source.Bits() != copy.Bits()) return nullptr;
-    Started = false;
-    try {
-        Thread.Join();
-    } catch (const std::exception&) {  // no memory for its sums: reduced where it is asked for
-        return nullptr;
-    }
-    return &Reduced;
-}
-
-int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height, ShrinkAhead* Ahead) {
+int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height) {
     const int sw = Source->Width(), sh = Source->Height();
     const int code = ShrinkRefusal(sw, sh, Width, Height);
     if (code == ShrinkSameSize) {
@@ -110,14 +66,7 @@ int TForm1::HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int H
     PumpMessages();
     if (!undisturbed()) return ShrinkInterrupted;
     if (!inPlace) {
-        const ImageView into = ViewOf(Target);
-        const TBitmap* ahead = Ahead ? Ahead->TakeFor(*Source) : nullptr;
-        if (ahead && ahead->Width() == Width && ahead->Height() == Height) {
-            for (int y = 0; y < Height; ++y)
-                std::memcpy(into.Row(y), ahead->ScanLine(y), 3 * static_cast<std::size_t>(Width));
-        } else {
-            AreaShrink(source, into, ShrinkThreads(sw, sh));
-        }
+        AreaShrink(source, ViewOf(Target), ShrinkThreads(sw, sh));
         PumpMessages();
         return undisturbed() ? result::Ok : ShrinkInterrupted;
     }

@@ -1,14 +1,11 @@
 // What follows the photos on a sheet: captions, trimmed copies, saving a full sheet, the preview and
 // the status report.
 
-#include <optional>
-
 #include "CaptionText.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "Jpeg.h"
 #include "JpegOutput.h"
 #include "ReadingLimits.h"
 #include "ResultCodes.h"
@@ -107,8 +104,9 @@ int TForm1::WriteTrimmedCopy() {
     bool written = false;
     if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
         try {
-            // The encoder writes beside the target and renames it over, so a failure keeps an older copy.
-            SaveJpegFile(*FState.WorkBitmap, Form2->JpegQuality(), path);
+            // Written whole beside the target and renamed over it, so a failure keeps an older copy.
+            const std::vector<unsigned char> bytes = PhotoFileBytes(*FState.WorkBitmap);
+            WriteFileAtomic(path, bytes.data(), bytes.size());
             written = true;
         } catch (const std::exception&) {  // out of memory too
         }
@@ -118,7 +116,6 @@ int TForm1::WriteTrimmedCopy() {
                                 FState.MessageTitle, MB_OK);
         return result::NotWritten;
     }
-    WriteJfifDensity(path, FState.PaperInfo[0].dpi);
     return result::Ok;
 }
 
@@ -126,10 +123,7 @@ int TForm1::SaveSheetFile(TObject* Sender, std::string& Path) {
     // Resolved once, before SaveBitmapAsJpeg enters its folder, so the file checked is the file written.
     Path = ExpandFileName(Path);
     if (IsThePhotoItself(Path, FState.PhotoPath, "シート", FState.MessageTitle)) return result::NotWritten;
-    const int saved = SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
-    if (saved != result::Ok) return saved;
-    WriteJfifDensity(Path, FState.PaperInfo[0].dpi);
-    return result::Ok;
+    return SaveBitmapAsJpeg(Sender, Path, FState.SheetBitmap.get());
 }
 
 int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
@@ -141,8 +135,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
     // The finished sheet, density and all, takes the first number no file has, and never replaces one: a
     // second window saving into this folder meanwhile keeps its sheet, and this one takes the next number.
     try {
-        std::vector<unsigned char> bytes = EncodeJpeg(*FState.SheetBitmap, Form2->JpegQuality());
-        jpegout::PatchJfifDensity(bytes, FState.PaperInfo[0].dpi);
+        const std::vector<unsigned char> bytes = PhotoFileBytes(*FState.SheetBitmap);
         TPendingFile file(prefix + sheet::IndexSheetName(0), bytes.data(), bytes.size());
         Path =
             sheet::ClaimFirstFreeIndexPath(prefix, [&file](const std::string& p) { return file.Claim(p); });
@@ -160,12 +153,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
 int TForm1::FinishSheet(TObject* Sender) {
     const PAPAER_INFO& paper = FState.PaperInfo[0];
     std::string path;
-    std::optional<ShrinkAhead> preview;
     if (sheet::IsSheetFull(FState.SlotCursor, paper.photo_ct_per_person, paper.photo_ct)) {
-        // The preview's reduction is made on a helper thread while the sheet is encoded and saved here. The
-        // preview is still shown only once the file is saved, and only from this very sheet.
-        int pw, ph;
-        if (SheetPreviewSize(pw, ph)) preview.emplace(*FState.SheetBitmap, pw, ph);
         int saved;
         if (paper.photo_ct_per_person == paper.photo_ct) {
             path = sheet::SheetFolder(SaveFolder(), FState.PhotoFolder) + ExtractFileName(FState.PhotoPath);
@@ -177,7 +165,7 @@ int TForm1::FinishSheet(TObject* Sender) {
     }
 
     // A preview that cannot be made says so; the sheet is composed and saved all the same.
-    MakingBitmaps([&] { ShowSheetPreview(preview ? &*preview : nullptr); });
+    MakingBitmaps([this] { ShowSheetPreview(); });
 
     if (!path.empty()) {
         StatusBar1->Panels()->Items(0)->SetText(std::string(kSaved) + ":" + path);
@@ -186,18 +174,13 @@ int TForm1::FinishSheet(TObject* Sender) {
     return result::Ok;
 }
 
-bool TForm1::SheetPreviewSize(int& Width, int& Height) {
-    if (!Form3 || !Form3->Image1) return false;
-    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), Form3->Image1->Height(),
-                       Width, Height);
-    // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
-    return Width > 0 && Height > 0;
-}
-
-void TForm1::ShowSheetPreview(ShrinkAhead* Ahead) {
-    int pw, ph;
-    if (!SheetPreviewSize(pw, ph)) return;
+void TForm1::ShowSheetPreview() {
+    if (!Form3 || !Form3->Image1) return;
     TImage* image = Form3->Image1;
+    int pw, ph;
+    sheet::PreviewSize(FState.SheetBitmap->Width(), FState.SheetBitmap->Height(), image->Height(), pw, ph);
+    // A sheet without height, or too narrow to show a pixel, leaves the preview as it was.
+    if (pw <= 0 || ph <= 0) return;
 
     image->SetWidth(pw);
     TBitmap* surface = image->Picture()->Bitmap();
@@ -209,7 +192,7 @@ void TForm1::ShowSheetPreview(ShrinkAhead* Ahead) {
     FState.WorkBitmap->SetSize(pw, ph);
     FState.WorkBitmap->SetTransparent(false);
     FState.SheetBitmap->SetTransparent(false);
-    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph, Ahead) == result::Ok) {
+    if (HighQualityShrink(FState.SheetBitmap.get(), FState.WorkBitmap.get(), pw, ph) == result::Ok) {
         image->Canvas()->Draw(0, 0, FState.WorkBitmap.get());
         return;
     }

@@ -5,11 +5,11 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "FaceFrame.h"
 #include "Forms.h"
-#include "HelperThread.h"
 #include "LayoutRecords.h"
 #include "MainWindowState.h"
 #include "PhotoPrefetch.h"
@@ -133,8 +133,14 @@ class TForm1 : public TForm {
     // The batch photo after the one in the workspace, which is made ahead while the window waits; false
     // without one.
     bool NextBatchPhoto(std::string& Path);
+    // Bitmap saved as the JPEG file Path, with the layout's dpi (written whole before it gets its name).
     int SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* Bitmap);
-    bool WriteJfifDensity(const std::string& Path, int Dpi);
+    // The dpi written into the JFIF header of a JPEG file's bytes before they are written; false for a dpi
+    // outside 1..65535 (the bytes are not touched).
+    bool WriteJfifDensity(std::vector<unsigned char>& Jpeg, int Dpi);
+    // Bitmap as a photo file's bytes: encoded at "Jpeg画質", with the layout's dpi. Every photo file the
+    // program writes (sheet, trimmed copy, face crop) is these bytes.
+    std::vector<unsigned char> PhotoFileBytes(const TBitmap& Bitmap);
     // The folder of an output file made the current directory, created with its parents when missing;
     // 0, or after a box -2 (not created) or -3 (created but not entered).
     int EnterOutputFolder(const std::string& Folder);
@@ -175,28 +181,7 @@ class TForm1 : public TForm {
 
     // ---- PixelOperations.cpp: buffers, reduction, sharpening, rotation ----
     void BitmapToPixelBuffer(TBitmap* Bitmap);
-    // A reduction made on a helper thread while the window does something else, from a copy that shares
-    // the source's pixels, into a picture of its own. Nothing is made when the reduction would be
-    // refused or no thread can be had.
-    class ShrinkAhead {
-      public:
-        ShrinkAhead(const TBitmap& Source, int Width, int Height);
-        ShrinkAhead(const ShrinkAhead&) = delete;
-        ShrinkAhead& operator=(const ShrinkAhead&) = delete;
-        // The reduced picture, or null when none was made or Source no longer holds the pixels it was made
-        // from (a write to Source since gave it pixels of its own; the copy keeps the old ones).
-        const TBitmap* TakeFor(const TBitmap& Source);
-
-      private:
-        TBitmap Copy;
-        TBitmap Reduced;  // the thread's until it is joined
-        bool Started = false;
-        HelperThread Thread;  // joined before the pictures go
-    };
-    // Ahead, when it was made from Source's present pixels at the target's size, is taken as the reduction
-    // instead of making it; the pumps and checks stay.
-    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height,
-                          ShrinkAhead* Ahead = nullptr);
+    int HighQualityShrink(TBitmap* Source, TBitmap* Target, int Width, int Height);
     int SharpenBitmap(TBitmap* Bitmap);
     int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
 
@@ -317,10 +302,8 @@ class TForm1 : public TForm {
     // SheetBitmap saved under the first free "Index_" name of the sheet folder, which Path receives; 0, or a
     // negative code after a box (also when every number is taken).
     int SaveIndexSheet(TObject* Sender, std::string& Path);
-    // The preview's size for the sheet; false when the sheet shows nothing there.
-    bool SheetPreviewSize(int& Width, int& Height);
-    // The sheet reduced into the preview window (taking Ahead's reduction when it is the sheet's).
-    void ShowSheetPreview(ShrinkAhead* Ahead = nullptr);
+    // The sheet reduced into the preview window.
+    void ShowSheetPreview();
 
   private:
     // Tests arrange the state through this (a photo path, a slot cursor, a flag held by another operation).
@@ -332,14 +315,6 @@ class TForm1 : public TForm {
     // now loaded, which later steps would compute again: the view, valid while the photo's stamp stays,
     // and the temporary image of the recognition, valid while the square's stamp and the quality stay.
     PhotoPrefetch::Settings PrefetchSettings();
-    // The recognition's image in the program folder; naming the one written ahead, false when there is
-    // none or it cannot be named.
-    std::string TempImagePath() const;
-    bool NameTempWrittenAhead();
-    // The recognition's image that the last naming replaced: its blocks are freed on a helper thread (the
-    // hold is that thread's until it is joined), since freeing them may wait for the disk.
-    TFileStorageHold ReplacedTempImage;
-    HelperThread TempImageRelease;
     PhotoPrefetch Prefetch;
     struct TakenOverPictures {
         bool ViewReady = false;
@@ -347,7 +322,6 @@ class TForm1 : public TForm {
         unsigned long long PhotoStamp = 0;
         int ViewSide = 0;
         std::vector<unsigned char> TempJpeg;
-        std::unique_ptr<TPendingFile> TempWritten;  // TempJpeg, written and not yet named
         unsigned long long SquareStamp = 0;
         int Quality = 0;
     } TakenOver;

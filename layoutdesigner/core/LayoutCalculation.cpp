@@ -1,7 +1,5 @@
 #include "LayoutCalculation.h"
 
-#include "Graphics.h"
-#include "Jpeg.h"
 #include "MmConversion.h"
 #include "NumberText.h"
 #include "SysUtils.h"
@@ -100,63 +98,76 @@ std::string CrossCheckMessages(const DesignerInputs& in) {
 
 namespace {
 
-// A sheet or trimmed copy is at most this many pixels a side (the JPEG file
-// it is saved as), a bitmap at most MaxBitmapPixels in all, and a caption at
-// most MaxFontHeight high; the main program refuses layouts beyond them.
-constexpr int kSidePixels = JpegMaxSide < MaxBitmapSide ? JpegMaxSide : MaxBitmapSide;
-
-bool Within(int pixels, int limit) { return pixels >= -limit && pixels <= limit; }
-
-std::string BeyondRange(const std::string& field, int limit) {
-    return "\n" + field + "の計算結果が" + IntToStr(-limit) + "から" + IntToStr(limit) +
-           "ピクセルの範囲を超えます。";
+// "<field>の計算結果 <key>=<value>" and why, when the value lies outside low to high.
+void CheckRange(std::string& m, const std::string& field, const char* key, int value, int low, int high) {
+    if (value >= low && value <= high) return;
+    m += Format("\n%sの計算結果 %s=%d が%dから%dピクセルの範囲にありません。", field.c_str(), key, value, low,
+                high);
 }
 
-std::string BeyondOneBitmap(const std::string& width, int w, const std::string& height, int h) {
-    if (static_cast<long long>(w) * h <= MaxBitmapPixels) return std::string();
-    return "\n" + width + "と" + height + "の計算結果が" + std::to_string(MaxBitmapPixels) +
-           "ピクセルを超えます。";
+// Width times height beyond one bitmap; checked once both lie within their ranges.
+void CheckArea(std::string& m, const std::string& field, int width, int height) {
+    if (width < 1 || width > kMaxLengthPixels || height < 1 || height > kMaxLengthPixels) return;
+    if (static_cast<long long>(width) * height <= kMaxAreaPixels) return;
+    m += Format("\n%sの計算結果 width=%d と height=%d では%lldピクセルを超えます。", field.c_str(), width,
+                height, kMaxAreaPixels);
 }
 
 }  // namespace
 
 std::string PixelRangeMessages(const DesignerInputs& in) {
     const auto& e = in.Edit;
-    const auto px = [&](const std::string& text) { return LengthPixels(in, text); };
+    const auto px = [&](int edit) { return LengthPixels(in, e[edit]); };
     std::string m;
-    const struct {
-        const char* field;
-        int edit;
-    } lengths[] = {
-        {"用紙幅", 1},
-        {"用紙高さ", 2},
-        {"写真サイズ幅（外枠）", 7},
-        {"写真サイズ高さ（外枠）", 8},
-        {"写真サイズ幅（内枠）", 9},
-        {"写真サイズ高さ（内枠）", 10},
-        {"頭上余白", 11},
-        {"顎下余白", 12},
-    };
-    for (const auto& l : lengths)
-        if (!Within(px(e[l.edit]), kSidePixels)) m += BeyondRange(l.field, kSidePixels);
-    if ((in.Check[5] || in.Check[6]) && !Within(px(e[15]), MaxFontHeight))
-        m += BeyondRange("フォントの高さ", MaxFontHeight);
-    if (m.empty()) {
-        m += BeyondOneBitmap("用紙幅", px(e[1]), "用紙高さ", px(e[2]));
-        m += BeyondOneBitmap("写真サイズ幅（外枠）", px(e[7]), "写真サイズ高さ（外枠）", px(e[8]));
-    }
+
+    // The resolution is written as typed and read back as a whole number.
+    const int dpi = IntegerReading(e[6]);
+    if (dpi < 1 || dpi > kMaxDpi) m += Format("\n解像度 dpi=%d が1から%dの範囲にありません。", dpi, kMaxDpi);
+
+    CheckRange(m, "用紙幅", "width", px(1), 1, kMaxLengthPixels);
+    CheckRange(m, "用紙高さ", "height", px(2), 1, kMaxLengthPixels);
+    CheckArea(m, "用紙幅と用紙高さ", px(1), px(2));
+    if (in.Check[5] || in.Check[6])
+        CheckRange(m, "フォントの高さ", "fontsize", px(15), -kMaxFontPixels, kMaxFontPixels);
+
+    // Every slot carries the same frame and margins.
+    const int outerH = px(8), head = px(11), chin = px(12);
+    CheckRange(m, "写真サイズ幅（外枠）", "width", px(7), 1, kMaxLengthPixels);
+    CheckRange(m, "写真サイズ高さ（外枠）", "height", outerH, 1, kMaxLengthPixels);
+    CheckArea(m, "写真サイズ幅（外枠）と写真サイズ高さ（外枠）", px(7), outerH);
+    CheckRange(m, "写真サイズ幅（内枠）", "widthIn", px(9), -kMaxLengthPixels, kMaxLengthPixels);
+    CheckRange(m, "写真サイズ高さ（内枠）", "heightIn", px(10), -kMaxLengthPixels, kMaxLengthPixels);
+    CheckRange(m, "頭上余白", "hny", head, -kMaxLengthPixels, kMaxLengthPixels);
+    CheckRange(m, "顎下余白", "bny", chin, -kMaxLengthPixels, kMaxLengthPixels);
+    // The millimetres passed this test already; whole pixels can still meet.
+    if (static_cast<long long>(outerH) <= static_cast<long long>(head) + chin)
+        m += Format(
+            "\n写真サイズ高さ（外枠）の計算結果 height=%d が頭上余白と顎下余白の和 hny+bny=%lld 以下です。",
+            outerH, static_cast<long long>(head) + chin);
+
     // The table is named once, at its first cell out of range.
     const int n = IntegerReading(e[5]);
     for (int i = 0; i < n; ++i) {
-        const char* column = !Within(px(in.SlotCell(i, ColCentreX)), kSidePixels)   ? "横位置"
-                             : !Within(px(in.SlotCell(i, ColCentreY)), kSidePixels) ? "縦位置"
-                                                                                    : nullptr;
-        if (column) {
-            m += BeyondRange("写真の中心位置 No." + IntToStr(i + 1) + " の" + column, kSidePixels);
+        const std::string slot = "写真の中心位置 No." + IntToStr(i + 1) + " の";
+        std::string cell;
+        CheckRange(cell, slot + "横位置", "cx", LengthPixels(in, in.SlotCell(i, ColCentreX)),
+                   -kMaxLengthPixels, kMaxLengthPixels);
+        if (cell.empty())
+            CheckRange(cell, slot + "縦位置", "cy", LengthPixels(in, in.SlotCell(i, ColCentreY)),
+                       -kMaxLengthPixels, kMaxLengthPixels);
+        if (!cell.empty()) {
+            m += cell;
             break;
         }
     }
     return m;
+}
+
+std::string CalculationMessages(const DesignerInputs& in) {
+    std::string messages = FirstCheckMessages(in);
+    if (messages.empty()) messages = CrossCheckMessages(in);
+    if (messages.empty()) messages = PixelRangeMessages(in);
+    return messages;
 }
 
 int LengthPixels(const DesignerInputs& in, const std::string& text) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DesignerInputs.h"
+#include "Graphics.h"
+#include "Jpeg.h"
 
 namespace designer {
 
@@ -18,10 +20,25 @@ std::string FirstCheckMessages(const DesignerInputs& in);
 // checks passed.
 std::string CrossCheckMessages(const DesignerInputs& in);
 
-// Messages of the pixel checks, run only after the cross checks passed: a
-// converted value beyond what the main program can make a sheet of names its
-// field. Empty when every value fits.
+// The ranges in which the main program's layout reader takes a layout: the
+// paper and the outer frame from 1 pixel, every length, centre and margin
+// within kMaxLengthPixels of 0 (the longest side of a sheet's JPEG file), the
+// paper and the outer frame within one bitmap, the caption font within
+// kMaxFontPixels, the resolution from 1 to kMaxDpi (the JPEG header's density
+// field), and slot 0's outer height above its two margins together.
+constexpr int kMaxLengthPixels = JpegMaxSide < MaxBitmapSide ? JpegMaxSide : MaxBitmapSide;
+constexpr long long kMaxAreaPixels = MaxBitmapPixels;
+constexpr int kMaxFontPixels = MaxFontHeight;
+constexpr int kMaxDpi = 65535;
+
+// Messages of the pixel checks, run only after the cross checks passed: every
+// value of the layout text outside the ranges above, naming its field and its
+// key. Empty when the main program takes every value.
 std::string PixelRangeMessages(const DesignerInputs& in);
+
+// The messages of "計算": those of the first checks, else of the cross checks,
+// else of the pixel checks. Empty when the layout text can be written.
+std::string CalculationMessages(const DesignerInputs& in);
 
 // Pixels of a length text in the current mode at the inputs' resolution.
 int LengthPixels(const DesignerInputs& in, const std::string& text);

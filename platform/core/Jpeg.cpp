@@ -228,6 +228,7 @@ bool EncodeCore(const EncodeSource* Source, int Width, int Height, int Quality, 
     return true;
 }
 
+// Nothing may be thrown through the library's frames: a failure of the row source ends the encoding.
 const unsigned char* CallRow(void* Context, int Y) {
     try {
         return (*static_cast<const std::function<const unsigned char*(int)>*>(Context))(Y);

@@ -83,7 +83,8 @@ void LoadJpegFile(const std::string& FileName, TBitmap* Dest);
 // The bitmap encoded as TJPEGImage encodes it (quality 0 taken as 1), read straight from its rows.
 std::vector<unsigned char> EncodeJpeg(const TBitmap& Source, int Quality);
 // The same for a picture whose rows come one at a time, top to bottom: Row(y) gives row y (blue, green,
-// red), valid until the next call.
+// red), valid until the next call, or null to end the encoding, which then throws EJPEG (as it does for
+// anything Row throws: nothing passes through the library).
 std::vector<unsigned char> EncodeJpegRows(int Width, int Height, int Quality,
                                           const std::function<const unsigned char*(int)>& Row);
 // EncodeJpeg written to a file as TJPEGImage::SaveToFile writes it.

@@ -529,25 +529,6 @@ TPendingFile::TPendingFile(const std::string& TargetName, const unsigned char* D
 
 TPendingFile::~TPendingFile() { Discard(); }
 
-TFileStorageHold::TFileStorageHold(const std::string& FileName)
-    : FFd(::open(FileName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
-
-TFileStorageHold::TFileStorageHold(TFileStorageHold&& Other) noexcept : FFd(Other.FFd) { Other.FFd = -1; }
-
-TFileStorageHold& TFileStorageHold::operator=(TFileStorageHold&& Other) noexcept {
-    if (this != &Other) {
-        Release();
-        FFd = Other.FFd;
-        Other.FFd = -1;
-    }
-    return *this;
-}
-
-void TFileStorageHold::Release() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-}
-
 void TPendingFile::Discard() {
     if (FFd >= 0) close(FFd);
     FFd = -1;

@@ -175,25 +175,6 @@ class TPendingFile {
     bool FUnnamed = false;
     std::string FTemporary;  // the hidden name while there is one
 };
-// A hold on the storage of the file named FileName, when there is one. The file system frees a replaced or
-// removed file's blocks when the last hold on it goes, and may wait for the disk while it does (one
-// mounted with discard): letting the hold go on another thread moves that wait there.
-class TFileStorageHold {
-  public:
-    TFileStorageHold() = default;
-    // Holds nothing when there is no such file; follows no symbolic link and opens nothing for reading.
-    explicit TFileStorageHold(const std::string& FileName);
-    ~TFileStorageHold() { Release(); }
-    TFileStorageHold(TFileStorageHold&& Other) noexcept;
-    TFileStorageHold& operator=(TFileStorageHold&& Other) noexcept;
-    TFileStorageHold(const TFileStorageHold&) = delete;
-    TFileStorageHold& operator=(const TFileStorageHold&) = delete;
-    bool Holds() const { return FFd >= 0; }
-    void Release();
-
-  private:
-    int FFd = -1;
-};
 // Writes Bytes through a TPendingFile that replaces the target, so a failed write never leaves a
 // half-written file. Throws EFCreateError / EWriteError.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);

@@ -1,8 +1,9 @@
 #include "Controls.h"
 
-#include <QApplication>
 #include <QFontMetrics>
+#include <QStyle>
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "Forms.h"
@@ -188,17 +189,39 @@ void TControl::ParentFontChanged() {
 void TControl::FontChanged() {
     if (!FWidget) return;
     FWidget->setFont(ToQFont(FFont));
-    // The window-text colour is the style's text colour, whatever the style; another colour is the text
-    // of a usable control. A disabled control keeps the style's grey text in either case.
-    const QPalette style = QApplication::palette(FWidget);
-    QPalette pal = FWidget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            pal.setColor(group, role,
-                         FFont.Color() == clWindowText ? style.color(group, role) : ToQColor(FFont.Color()));
+    // Text in the window-text colour leaves the palette's text roles unset, so that the style fills them,
+    // a style sheet's colours included, whether it was chosen before the window or after: a role set on the
+    // widget wins over the style sheet's. Another colour is the text of a usable control; a disabled
+    // control keeps the style's grey in either case.
+    const QPalette::ColorRole textRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+    if (FFont.Color() != clWindowText) {
+        QPalette pal = FWidget->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role : textRoles) pal.setColor(group, role, ToQColor(FFont.Color()));
+        FWidget->setPalette(pal);
+        FTextColourSet = true;
+        return;
+    }
+    if (!FTextColourSet) return;
+    // Back to the window-text colour: every role the widget set but the text ones, and the style asked
+    // again for its own.
+    const QPalette current = FWidget->palette();
+    QPalette pal;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (current.isBrushSet(g, r) &&
+                std::find(std::begin(textRoles), std::end(textRoles), r) == std::end(textRoles))
+                pal.setBrush(g, r, current.brush(g, r));
         }
     }
     FWidget->setPalette(pal);
+    FTextColourSet = false;
+    if (FWidget->testAttribute(Qt::WA_WState_Polished)) {
+        FWidget->style()->unpolish(FWidget);
+        FWidget->style()->polish(FWidget);
+    }
 }
 
 void TControl::BringToFront() {

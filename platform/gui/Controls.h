@@ -169,6 +169,8 @@ class TControl : public TComponent {
     TColor FColor = clBtnFace;
     TFont FFont;
     bool FParentFont = true;
+    // The font's own colour is written into the widget's palette.
+    bool FTextColourSet = false;
     QWidget* FWidget = nullptr;
 };
 

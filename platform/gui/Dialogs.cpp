@@ -6,10 +6,14 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "QtBridge.h"
 #include "QtRuntime.h"
@@ -65,6 +69,52 @@ class LocalFileColumns : public QIdentityProxyModel {
     static constexpr int kDateColumn = 3;
 };
 
+// The detail view's size, type and date columns as wide as the cells the dialog lists in them, checked
+// again whenever the list changes (the dialog reads its folder and the types of its files on a thread of
+// its own). The name column gives way to them, down to what its title needs; beyond that the dialog grows,
+// so that every cell shows whole without scrolling.
+class WholeFileColumns : public QObject {
+  public:
+    WholeFileColumns(QFileDialog* Dialog, QTreeView* View) : QObject(Dialog), FDialog(Dialog), FView(View) {
+        FPending.setSingleShot(true);
+        connect(&FPending, &QTimer::timeout, this, &WholeFileColumns::Fit);
+        const auto later = [this] { FPending.start(0); };
+        QAbstractItemModel* model = View->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+    }
+
+  private:
+    void Fit() {
+        QHeaderView* header = FView->header();
+        int others = 0;
+        for (int column = 1; column <= 3; ++column) {
+            const int needed = std::max(static_cast<QAbstractItemView*>(FView)->sizeHintForColumn(column),
+                                        header->sectionSizeHint(column));
+            if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+            others += header->sectionSize(column);
+        }
+        const int room = FView->viewport()->width() - others;
+        const int name = std::max(room, header->sectionSizeHint(0));
+        if (header->sectionSize(0) > name) header->resizeSection(0, name);
+        const int missing = header->sectionSize(0) + others - FView->viewport()->width();
+        if (missing > 0) FDialog->resize(FDialog->width() + missing, FDialog->height());
+    }
+
+    QFileDialog* FDialog;
+    QTreeView* FView;
+    QTimer FPending;
+};
+
+// What the operator left in the last file dialog (folders visited, the side bar, column widths, the view),
+// for the next one of the run: the toolkit keeps nothing of it beyond the dialog.
+QByteArray& FileDialogState() {
+    static QByteArray state;
+    return state;
+}
+
 }  // namespace
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -86,6 +136,9 @@ bool TOpenDialog::Execute() {
         QFileDialog dialog(nullptr, ToQ(FTitle));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setProxyModel(new LocalFileColumns(&dialog));
+        // Before the start folder: the state brings the last folder visited.
+        if (!FileDialogState().isEmpty()) dialog.restoreState(FileDialogState());
+        if (auto* view = dialog.findChild<QTreeView*>("treeView")) new WholeFileColumns(&dialog, view);
         const bool save = FKind == TFileDialogKind::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (save) {
@@ -106,7 +159,9 @@ bool TOpenDialog::Execute() {
         if (!FDefaultExt.empty()) dialog.setDefaultSuffix(ToQ(FDefaultExt));
         if (!FInitialDir.empty()) dialog.setDirectory(ToQ(FInitialDir));
         if (!FFileName.empty()) dialog.selectFile(ToQ(FFileName));
-        if (dialog.exec() == QDialog::Accepted) {
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        FileDialogState() = dialog.saveState();
+        if (accepted) {
             for (const QString& f : dialog.selectedFiles()) paths.push_back(FromQ(f));
             const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
             if (chosen >= 0) FFilterIndex = chosen + 1;
@@ -123,9 +178,10 @@ TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) { FKind = TFi
 
 TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
     FKind = TFileDialogKind::OpenPicture;
+    // The picture types the class library reads, named in the programs' language.
     SetFilter(
-        "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
-        "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+        "すべての画像 (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG 画像 (*.jpg)|*.jpg|JPEG 画像 (*.jpeg)|*.jpeg|"
+        "ビットマップ画像 (*.bmp)|*.bmp");
 }
 
 TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner) {}

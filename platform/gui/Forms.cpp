@@ -5,12 +5,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -136,6 +140,19 @@ int ShowRealBox(const std::string& Text, const std::string& Caption, unsigned Fl
     box.setDefaultButton(ButtonForAnswer(answers[std::min(def, answers.size() - 1)]));
     if (answers.size() > 1 && std::find(answers.begin(), answers.end(), IDCANCEL) != answers.end()) {
         box.setEscapeButton(QMessageBox::Cancel);
+    }
+    // A window manager writes the title into the frame beside its icon and buttons, and cuts what does not
+    // fit there ("P..."): a short box is widened until its title has room, its own icon and three buttons
+    // beside it, each as wide as the title bar is high, and some space between.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int titleRoom = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 5 * bar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(titleRoom - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     const int pressed = box.exec();
     for (int a : answers) {

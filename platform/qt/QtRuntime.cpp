@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSemaphore>
+#include <QSettings>
 #include <QThread>
 #include <QThreadPool>
 #include <QTranslator>
@@ -64,6 +65,12 @@ void InstallToolkitTranslation() {
 
 void EnsureQtApplication() {
     if (!QCoreApplication::instance()) {
+        // Neither program keeps anything between runs, but the toolkit's file dialogs would write their
+        // history and column widths to the user's settings file at every close, and read them back at every
+        // open. Its user settings go where no file can be made or read ("/dev/null" is no folder); the file
+        // dialogs keep their state for the run themselves.
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
         // Qt keeps references to argc and argv for the life of the application.
         static int argc = 1;
         static char name[] = "lumora";

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
@@ -12,8 +13,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
 
@@ -74,6 +78,15 @@ std::vector<std::string> TextsOf(QWidget* Dialog, bool VisibleOnly) {
 
 std::string RealDialog::Text() const { return FromQ(qobject_cast<QMessageBox*>(dialog_)->text()); }
 
+int RealDialog::Width() const { return dialog_->frameGeometry().width(); }
+
+int RealDialog::TitleNeeds() const {
+    QFont bold = dialog_->font();
+    bold.setBold(true);
+    const int bar = dialog_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog_);
+    return QFontMetrics(bold).horizontalAdvance(dialog_->windowTitle()) + 4 * bar;
+}
+
 std::vector<std::string> RealDialog::ButtonTexts() const { return TextsOf<QAbstractButton>(dialog_, true); }
 
 std::vector<std::string> RealDialog::LabelTexts() const { return TextsOf<QLabel>(dialog_, true); }
@@ -120,8 +133,57 @@ std::map<std::string, std::vector<std::string>> RealDialog::FileListCells(
     return cells;
 }
 
+std::vector<std::string> RealDialog::CutFileListCells(const std::vector<std::string>& Names) const {
+    FileListCells(Names);  // until the dialog lists them with their types
+    auto* view = dialog_->findChild<QTreeView*>("treeView");
+    if (!view) return {"no detail view"};
+    const auto cutNow = [&] {
+        std::vector<std::string> cut;
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex folder = view->rootIndex();
+        const int right = view->viewport()->width();
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            const std::string name = FromQ(model->index(row, 0, folder).data().toString());
+            if (std::find(Names.begin(), Names.end(), name) == Names.end()) continue;
+            for (int column = 1; column <= 3; ++column) {
+                const QModelIndex cell = model->index(row, column, folder);
+                const int needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                // Shown: the column's width, as far as the view shows it without scrolling.
+                const int left = view->header()->sectionViewportPosition(column);
+                const int shown = std::min(view->columnWidth(column), right - left);
+                if (needed > shown)
+                    cut.push_back(name + ": " + FromQ(cell.data().toString()) + " (needs " +
+                                  std::to_string(needed) + " pixels, shows " + std::to_string(shown) + ")");
+            }
+        }
+        return cut;
+    };
+    // The dialog may still be fitting its columns to what it has just listed.
+    QDeadlineTimer deadline(2000);
+    std::vector<std::string> cut = cutNow();
+    while (!cut.empty() && !deadline.hasExpired()) {
+        QTest::qWait(10);
+        cut = cutNow();
+    }
+    return cut;
+}
+
+bool RealDialog::SaveGrab(const std::string& PngPath) const {
+    return dialog_->grab().save(ToQ(PngPath), "PNG");
+}
+
 void RealDialog::AcceptWhenEnabled() {
     ClickWhenEnabled(ButtonInRole(dialog_, QDialogButtonBox::AcceptRole));
+}
+
+std::vector<std::string> RealDialog::History() const {
+    std::vector<std::string> folders;
+    for (const QString& f : qobject_cast<QFileDialog*>(dialog_)->history()) folders.push_back(FromQ(f));
+    return folders;
 }
 
 std::vector<std::string> RealDialog::NameFilters() const {
@@ -141,11 +203,19 @@ void RealDialog::TypeNameAndAccept(const std::string& Name) {
     auto* timer = new QTimer(dialog);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [dialog, name, timer] {
+        // A name to save under need not be there yet; its folder must have been read.
         auto* model = dialog->findChild<QFileSystemModel*>();
-        if (!model || !model->index(dialog->directory().filePath(name)).isValid()) return;
+        const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        const QString shown =
+            saving ? dialog->directory().absolutePath() : dialog->directory().filePath(name);
+        if (!model || !model->index(shown).isValid()) return;
         timer->stop();
+        // As the operator does: into the name box, all of it selected, and the name typed over it. Emptying
+        // the box first would leave the dialog's folder itself selected, and the accept button would then
+        // only open that folder.
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        edit->clear();
+        edit->setFocus();
+        edit->selectAll();
         QTest::keyClicks(edit, name);
         ClickWhenEnabled(ButtonInRole(dialog, QDialogButtonBox::AcceptRole));
     });

@@ -22,6 +22,10 @@ class RealDialog {
 
     // A message box's text.
     std::string Text() const;
+    // The dialog's width on screen, and the width a window frame needs to show its title whole: the title
+    // in bold beside a window-menu icon and three buttons, each as wide as the frame's title bar is high.
+    int Width() const;
+    int TitleNeeds() const;
     // The texts of its visible buttons as the operator reads them, mnemonics included.
     std::vector<std::string> ButtonTexts() const;
     // The texts of its visible labels.
@@ -40,6 +44,8 @@ class RealDialog {
     // the folder and the name.
     void AcceptWhenEnabled();
 
+    // The folders a file dialog offers in its history, as its look-in box lists them.
+    std::vector<std::string> History() const;
     // A file dialog's file types as it lists them.
     std::vector<std::string> NameFilters() const;
     // Presses the reject button of its button box.
@@ -48,10 +54,16 @@ class RealDialog {
     // modified), once it lists each of them with its type; an entry not listed within seconds is left out.
     std::map<std::string, std::vector<std::string>> FileListCells(
         const std::vector<std::string>& Names) const;
+    // The cells of the detail view for the named entries (size, type, date modified) that do not show whole
+    // at the dialog's size, each as "name: text (needs N pixels, shows M)", once the dialog lists them
+    // and has had two seconds to show them whole.
+    std::vector<std::string> CutFileListCells(const std::vector<std::string>& Names) const;
+    // A picture of the dialog as it shows, saved as PNG.
+    bool SaveGrab(const std::string& PngPath) const;
     // The operator picks the file type at Index (from 0).
     void SelectNameFilter(int Index);
-    // Once the dialog shows the file in its folder, the operator types its name into the name box and
-    // presses the accept button.
+    // Once the dialog shows the file in its folder (a save dialog: once it shows the folder), the operator
+    // types its name over what the name box holds and presses the accept button.
     void TypeNameAndAccept(const std::string& Name);
 
     // The font a font dialog gives back when accepted.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "SysUtils.h"
-
 namespace jpegout {
 
 std::string FolderOf(const std::string& path) {
@@ -39,26 +37,11 @@ long long DensityOffset(const unsigned char* head, size_t got) {
 }
 }  // namespace
 
-bool PatchJfifDensity(const std::string& path, int dpi) {
-    unsigned char density[5];
-    if (!DensityBytes(dpi, density)) return false;
-    // Only a regular file is patched: a FIFO or device put in the sheet's place would block the read.
-    const int file = FileOpen(path, fmOpenReadWrite);
-    if (file < 0) return true;
-    unsigned char head[kHeadBytes];
-    const int read = FileRead(file, head, sizeof head);
-    const long long at = DensityOffset(head, read > 0 ? static_cast<size_t>(read) : 0);
-    // A write the file-size limit refuses fails like one onto a full disk; the file stays.
-    if (at >= 0 && FileSeek(file, at, 0) == at) FileWrite(file, density, sizeof density);
-    FileClose(file);
-    return true;
-}
-
 bool PatchJfifDensity(std::vector<unsigned char>& bytes, int dpi) {
     unsigned char density[5];
     if (!DensityBytes(dpi, density)) return false;
     const long long at = DensityOffset(bytes.data(), std::min(bytes.size(), kHeadBytes));
-    // The five bytes may run past the end of a file shorter than its header says, as the file patch would.
+    // The five bytes may run past the end of a file shorter than its header says: they are added.
     if (at >= 0) {
         if (bytes.size() < static_cast<size_t>(at) + sizeof density)
             bytes.resize(static_cast<size_t>(at) + sizeof density);

@@ -70,8 +70,8 @@ std::string FindLayoutProblem(const LayoutRecordSet& Layout) {
         return Format(
             "Layout0 の写真枠の高さ height=%d が頭上の余白 hny=%d と顎下の余白 bny=%d の和以下です。",
             first.height, first.hny, first.bny);
-    if (paper.dpi < 1 || paper.dpi > 65535)
-        return Format("解像度 dpi=%d が1から65535の範囲にありません。", paper.dpi);
+    if (paper.dpi < 1 || paper.dpi > kLayoutMaxDpi)
+        return Format("解像度 dpi=%d が1から%dの範囲にありません。", paper.dpi, kLayoutMaxDpi);
     if (!InPixelRange(paper.fontsize, kLayoutFontLimit))
         return OutOfPixelRange("キャプションの文字の高さ fontsize", paper.fontsize, kLayoutFontLimit);
     return std::string();

@@ -14,6 +14,8 @@
 constexpr int kLayoutPixelLimit = JpegMaxSide < MaxBitmapSide ? JpegMaxSide : MaxBitmapSide;
 // The caption's font height lies within this many pixels of 0: the largest font the text drawing takes.
 constexpr int kLayoutFontLimit = MaxFontHeight;
+// The resolution lies from 1 to this: the density field of the sheet's JPEG header holds 16 bits.
+constexpr int kLayoutMaxDpi = 65535;
 
 // The first problem of the layout as a message line, or an empty text when it can be used.
 std::string FindLayoutProblem(const LayoutRecordSet& Layout);

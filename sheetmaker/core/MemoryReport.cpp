@@ -1,5 +1,7 @@
 #include "MemoryReport.h"
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -15,8 +17,10 @@ std::string Counted(const char* format, unsigned long value) {
 std::vector<std::string> MemoryReportLines(const MemoryReportValues& v) {
     std::vector<std::string> lines;
     lines.push_back(Counted("プロセスID　　　：%lu", v.ProcessId));
+    // The C library's "%p" writes "0x" itself here; the line has the prefix once, before the digits.
     char handle[80];
-    std::snprintf(handle, sizeof handle, "プロセス・ハンドル　:0x%p", v.ProcessHandle);
+    std::snprintf(handle, sizeof handle, "プロセス・ハンドル　:0x%" PRIxPTR,
+                  reinterpret_cast<std::uintptr_t>(v.ProcessHandle));
     lines.push_back(handle);
     lines.push_back(Counted("ページフォールト数　：%10lu個", v.PageFaultCount));
     lines.push_back(Counted("最大ワーキングセット：%10luバイト", v.PeakWorkingSetSize));

@@ -18,5 +18,5 @@ struct MemoryReportValues {
     unsigned long PagefileUsage = 0;
 };
 
-// The eleven lines, in their order and formats; the handle is printed as the C library prints "%p".
+// The eleven lines, in their order and formats; the handle in lower-case hexadecimal after "0x".
 std::vector<std::string> MemoryReportLines(const MemoryReportValues& Values);

@@ -97,7 +97,7 @@ void RowSums(const RowKernels& kernels, int width, const RowOf& rowOf, const Axi
 }
 
 RowKernels KernelsFor(ShrinkKernel kernel) {
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
     if (kernel == ShrinkKernel::Sse2) return Sse2RowKernels;
     if (kernel == ShrinkKernel::Avx2 && ProcessorRunsAvx2()) return Avx2RowKernels;
 #endif
@@ -167,7 +167,7 @@ void AddRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t wei
 
 std::vector<ShrinkKernel> RunnableShrinkKernels() {
     std::vector<ShrinkKernel> kernels{ShrinkKernel::Plain};
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
     kernels.push_back(ShrinkKernel::Sse2);
     if (ProcessorRunsAvx2()) kernels.push_back(ShrinkKernel::Avx2);
 #endif
@@ -211,8 +211,9 @@ void AreaShrink(const ConstImageView& source, const ImageView& target, int threa
         }
         takePieces(sums);
     };
-    // Each helper needs enough rows to be worth starting. One that cannot start means fewer helpers;
-    // this thread takes pieces alongside them until none is left.
+    // Each helper needs enough rows to be worth starting. One that cannot start is the last one tried: it
+    // runs when joined, and finds no piece left, since this thread takes pieces alongside the others
+    // until none is left.
     threads = std::max(1, std::min(threads, pieces));
     std::vector<HelperThread> helpers(static_cast<std::size_t>(threads - 1));
     for (HelperThread& helper : helpers)

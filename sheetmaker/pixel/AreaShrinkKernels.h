@@ -5,11 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LUMORA_X86_SHRINK_KERNELS 1
-#else
-#define LUMORA_X86_SHRINK_KERNELS 0
-#endif
+#include "SimdChoice.h"
 
 // Set: sums[k] = weight * row[k]; Add: sums[k] += weight * row[k], for k < n. Weights are at most 100,
 // so every product fits in 16 bits.
@@ -22,8 +18,7 @@ struct RowKernels {
 void SetRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight);
 void AddRowPlain(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight);
 
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
 extern const RowKernels Sse2RowKernels;
 extern const RowKernels Avx2RowKernels;
-bool ProcessorRunsAvx2();
 #endif

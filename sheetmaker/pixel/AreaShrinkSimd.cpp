@@ -2,7 +2,7 @@
 // reduction picks one at run time (AreaShrink.cpp).
 #include "AreaShrinkKernels.h"
 
-#if LUMORA_X86_SHRINK_KERNELS
+#if LUMORA_X86_KERNELS
 
 #include <immintrin.h>
 
@@ -30,11 +30,15 @@ void RowSse2(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight)
     (Accumulate ? AddRowPlain : SetRowPlain)(sums + k, row + k, n - k, weight);
 }
 
+}  // namespace
+
+LUMORA_AVX2_BEGIN
+namespace {
+
 // AVX2, 32 bytes a step: each run of 8 bytes widened straight to 32-bit lanes whose high halves are 0,
 // so a multiply-add of 16-bit pairs against (weight, 0) gives the products.
 template <bool Accumulate>
-__attribute__((target("avx2"))) void RowAvx2(uint32_t* sums, const uint8_t* row, std::size_t n,
-                                             uint32_t weight) {
+void RowAvx2(uint32_t* sums, const uint8_t* row, std::size_t n, uint32_t weight) {
     const __m256i w = _mm256_set1_epi32(static_cast<int>(weight));
     std::size_t k = 0;
     for (; k + 32 <= n; k += 32) {
@@ -50,16 +54,9 @@ __attribute__((target("avx2"))) void RowAvx2(uint32_t* sums, const uint8_t* row,
 }
 
 }  // namespace
+LUMORA_AVX2_END
 
 const RowKernels Sse2RowKernels = {RowSse2<false>, RowSse2<true>};
 const RowKernels Avx2RowKernels = {RowAvx2<false>, RowAvx2<true>};
-
-bool ProcessorRunsAvx2() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return runs;
-}
 
 #endif

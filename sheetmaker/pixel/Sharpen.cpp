@@ -2,10 +2,6 @@
 
 #include "SharpenRows.h"
 
-#if LUMORA_X86_SHARPEN_KERNELS
-#include "AreaShrinkKernels.h"  // ProcessorRunsAvx2
-#endif
-
 uint32_t SharpenReciprocal(int y) {
     if (y <= 0) return 0;
     return static_cast<uint32_t>(((uint64_t{1} << SharpenReciprocalShift) + static_cast<uint64_t>(y) - 1) /
@@ -24,7 +20,7 @@ const uint32_t* SharpenReciprocals() {
 
 std::vector<SharpenKernel> RunnableSharpenKernels() {
     std::vector<SharpenKernel> kernels{SharpenKernel::Plain};
-#if LUMORA_X86_SHARPEN_KERNELS
+#if LUMORA_X86_KERNELS
     if (ProcessorRunsAvx2()) kernels.push_back(SharpenKernel::Avx2);
 #endif
     return kernels;
@@ -36,7 +32,7 @@ SharpenKernel FastestSharpenKernel() {
 }
 
 void SharpenPixels(const ImageView& picture, SharpenKernel kernel) {
-#if LUMORA_X86_SHARPEN_KERNELS
+#if LUMORA_X86_KERNELS
     if (kernel == SharpenKernel::Avx2 && ProcessorRunsAvx2()) {
         SharpenPixelsAvx2(picture);
         return;

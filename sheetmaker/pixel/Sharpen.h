@@ -3,12 +3,7 @@
 #include <vector>
 
 #include "ImageView.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LUMORA_X86_SHARPEN_KERNELS 1
-#else
-#define LUMORA_X86_SHARPEN_KERNELS 0
-#endif
+#include "SimdChoice.h"
 
 // The plain loops and the same loops built for AVX2 (SharpenSimd.cpp). Both give the same pixels.
 enum class SharpenKernel { Plain, Avx2 };
@@ -23,6 +18,6 @@ SharpenKernel FastestSharpenKernel();
 // processor cannot run is replaced by the plain one.
 void SharpenPixels(const ImageView& picture, SharpenKernel kernel = FastestSharpenKernel());
 
-#if LUMORA_X86_SHARPEN_KERNELS
+#if LUMORA_X86_KERNELS
 void SharpenPixelsAvx2(const ImageView& picture);
 #endif

@@ -9,12 +9,11 @@
 #include "Sharpen.h"
 #include "SharpenDivision.h"
 
-#if LUMORA_X86_SHARPEN_KERNELS
+#if LUMORA_X86_KERNELS
 
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+LUMORA_AVX2_BEGIN
 #include "SharpenRows.h"
 
 namespace {
@@ -64,6 +63,6 @@ void PixelStepAvx2(const PixelRows& p, int from, int to, const uint32_t* recipro
 }  // namespace
 
 void SharpenPixelsAvx2(const ImageView& picture) { SharpenRows<PixelStepAvx2>(picture); }
-#pragma GCC pop_options
+LUMORA_AVX2_END
 
 #endif

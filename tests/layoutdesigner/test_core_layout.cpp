@@ -191,10 +191,15 @@ TEST(DesignerCrossChecks, FailAtEquality) {
     }
 }
 
-// Values that pass the checks on millimetres but convert to more pixels than a sheet of the main program
-// can have: each field is named, the table once at its first cell out of range.
-TEST(DesignerPixelChecks, NameEachFieldBeyondASheet) {
-    const std::string range = "の計算結果が-65500から65500ピクセルの範囲を超えます。";
+// Values that pass the checks on millimetres but convert to pixels the main program refuses: each field
+// is named with its key and value, the table once at its first cell out of range.
+std::string OutOfRange(const std::string& field, const std::string& key, long long value, int low, int high) {
+    return "\n" + field + "の計算結果 " + key + "=" + std::to_string(value) + " が" + std::to_string(low) +
+           "から" + std::to_string(high) + "ピクセルの範囲にありません。";
+}
+
+TEST(DesignerPixelChecks, NameEachFieldTheMainProgramRefuses) {
+    const int L = 65500;
     struct Case {
         const char* what;
         int edit;  // 0: none
@@ -205,27 +210,40 @@ TEST(DesignerPixelChecks, NameEachFieldBeyondASheet) {
     const Case cases[] = {
         {"the worked example", 0, "", ""},
         {"a paper of 65500 pixels", 1, "5545.7", ""},
-        {"a paper of 65502 pixels", 1, "5545.8", "\n用紙幅" + range},
-        {"a paper far above", 2, "-1e300", "\n用紙高さ" + range},
-        {"an outer frame", 7, "1e300", "\n写真サイズ幅（外枠）" + range},
-        {"an inner frame", 10, "-1e300", "\n写真サイズ高さ（内枠）" + range},
-        {"a margin", 12, "-1e300", "\n顎下余白" + range},
+        {"a paper of 65502 pixels", 1, "5545.8", OutOfRange("用紙幅", "width", 65502, 1, L)},
+        {"a paper of -89 mm", 1, "-89", OutOfRange("用紙幅", "width", -1051, 1, L)},
+        {"a paper too thin for a pixel", 2, "0.0000001", OutOfRange("用紙高さ", "height", 0, 1, L)},
+        {"a paper far above", 2, "-1e300", OutOfRange("用紙高さ", "height", -2147483648LL, 1, L)},
+        {"an outer frame", 7, "1e300", OutOfRange("写真サイズ幅（外枠）", "width", 2147483647, 1, L)},
+        {"an inner frame", 10, "-1e300",
+         OutOfRange("写真サイズ高さ（内枠）", "heightIn", -2147483648LL, -L, L)},
+        {"a margin", 12, "-1e300", OutOfRange("顎下余白", "bny", -2147483648LL, -L, L)},
         {"a paper beyond one bitmap", 2, "1700",
-         "\n用紙幅と用紙高さの計算結果が200000000ピクセルを超えます。", 1},
+         "\n用紙幅と用紙高さの計算結果 width=20079 と height=20079 では200000000ピクセルを超えます。", 1},
+        {"a resolution beyond the JPEG header's", 6, "65536",
+         "\n解像度 dpi=65536 が1から65535の範囲にありません。"},
         {"a caption font without a caption", 15, "1e300", ""},
     };
     for (const Case& c : cases) {
         DesignerInputs in = WorkedExampleInputs();
+        if (c.edit == 6) {
+            // Lengths that fit a sheet at the high resolution, 2580 pixels to the millimetre.
+            const char* small[] = {"", "2", "3", "", "", "", "", "1", "1.5", "0.9", "1.4", "0.1", "0.2"};
+            for (int edit : {1, 2, 7, 8, 9, 10, 11, 12}) in.Edit[edit] = small[edit];
+            in.Slots = {{"1", "1", ""}, {"1", "2", ""}, {"2", "1", ""}, {"2", "2", ""}};
+        }
         if (c.edit) in.Edit[c.edit] = c.text;
         if (c.alsoEdit) in.Edit[c.alsoEdit] = c.text;
         ASSERT_EQ(FirstCheckMessages(in) + CrossCheckMessages(in), "") << c.what;
         EXPECT_EQ(PixelRangeMessages(in), c.messages) << c.what;
+        EXPECT_EQ(CalculationMessages(in), c.messages) << c.what;
     }
 
     DesignerInputs in = WorkedExampleInputs();
     in.Edit[7] = in.Edit[8] = "1700";
     EXPECT_EQ(PixelRangeMessages(in),
-              "\n写真サイズ幅（外枠）と写真サイズ高さ（外枠）の計算結果が200000000ピクセルを超えます。");
+              "\n写真サイズ幅（外枠）と写真サイズ高さ（外枠）の計算結果 width=20079 と height=20079 "
+              "では200000000ピクセルを超えます。");
 
     in = WorkedExampleInputs();
     in.Check[5] = true;
@@ -233,12 +251,22 @@ TEST(DesignerPixelChecks, NameEachFieldBeyondASheet) {
     in.Edit[15] = "846";  // 9992 pixels
     EXPECT_EQ(PixelRangeMessages(in), "");
     in.Edit[15] = "847";  // 10004 pixels
+    EXPECT_EQ(PixelRangeMessages(in), OutOfRange("フォントの高さ", "fontsize", 10004, -10000, 10000));
+
+    // At 13 dpi the frame passes in millimetres, but its 2 pixels meet the margins' 1 and 1.
+    in = WorkedExampleInputs();
+    in.Edit[6] = "13";
+    in.Edit[8] = "3";
+    in.Edit[10] = "2";
+    in.Edit[11] = in.Edit[12] = "1";
     EXPECT_EQ(PixelRangeMessages(in),
-              "\nフォントの高さの計算結果が-10000から10000ピクセルの範囲を超えます。");
+              "\n写真サイズ高さ（外枠）の計算結果 height=2 が頭上余白と顎下余白の和 hny+bny=2 以下です。");
 
     in = WorkedExampleInputs();
     in.Edit[1] = "1e300";
     in.Slots[2] = {"25.5", "1e300", ""};
     in.Slots[3] = {"-1e300", "-1e300", ""};
-    EXPECT_EQ(PixelRangeMessages(in), "\n用紙幅" + range + "\n写真の中心位置 No.3 の縦位置" + range);
+    EXPECT_EQ(PixelRangeMessages(in),
+              OutOfRange("用紙幅", "width", 2147483647, 1, L) +
+                  OutOfRange("写真の中心位置 No.3 の縦位置", "cy", 2147483647, -L, L));
 }

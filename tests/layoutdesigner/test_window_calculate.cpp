@@ -99,6 +99,7 @@ TEST_F(DesignerWindowTest, ReloadedCentreBeyondASheetIsRefusedNamingItsCell) {
     ASSERT_EQ(TestSeams::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Caption, kCalculateTitle);
     EXPECT_EQ(TestSeams::MessageBoxes()[0].Text,
-              "\n写真の中心位置 No.1 の横位置の計算結果が-65500から65500ピクセルの範囲を超えます。");
+              "\n写真の中心位置 No.1 の横位置の計算結果 cx=-2147483648 "
+              "が-65500から65500ピクセルの範囲にありません。");
     EXPECT_EQ(Window->Memo1->Text(), "");
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "AquaGraphiteStyle.h"
@@ -47,15 +48,20 @@ class DesignerOperatorTest : public DesignerWindowTest {
     static void SelectAllOnFocus() {
         ASSERT_TRUE(testsupport::KeyClickOnFocus('a', TShiftState() << ssCtrl));
     }
+
+    // Every message box that shows: its text recorded, OK pressed.
+    static std::unique_ptr<DialogWatcher> AnswerBoxes(std::vector<std::string>& Texts) {
+        return std::make_unique<DialogWatcher>(DialogKind::MessageBox, [&Texts](RealDialog& Box) {
+            Texts.push_back(Box.Text());
+            EXPECT_TRUE(Box.Press(IDOK));
+        });
+    }
 };
 
 TEST_F(DesignerOperatorTest, TypedSlotCountStaysInItsBoxWhileTheTableGrows) {
     testsupport::Watchdog guard(20s, "typing the slot count");
     std::vector<std::string> boxes;
-    DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
-        boxes.push_back(Box.Text());
-        EXPECT_TRUE(Box.Press(IDOK));
-    });
+    const auto answer = AnswerBoxes(boxes);
 
     ClickInto(Window->Edit5);
     ASSERT_TRUE(testsupport::HasFocus(Window->Edit5));
@@ -162,6 +168,93 @@ TEST_F(DesignerOperatorTest, FontDialogStartsOnTheNamedFontAndGivesItBackUntouch
     EXPECT_EQ(Window->Edit14->Text(), "IPAGothic");
     EXPECT_EQ(Window->Edit15->Text(), "5");
     EXPECT_EQ(Window->Edit17->Font()->Size(), 16);
+}
+
+TEST_F(DesignerOperatorTest, CalculateRefusesAPaperTheSheetMakerRefusesAndNamesIt) {
+    testsupport::Watchdog guard(30s, "calculating");
+    std::vector<std::string> boxes;
+    const auto answer = AnswerBoxes(boxes);
+    TypeWorkedExample();
+    const struct {
+        TEdit* Edit;
+        const char* Typed;
+        const char* Message;
+    } cases[] = {
+        {Window->Edit1, "-89", "\n用紙幅の計算結果 width=-1051 が1から65500ピクセルの範囲にありません。"},
+        {Window->Edit2, "0.0001", "\n用紙高さの計算結果 height=0 が1から65500ピクセルの範囲にありません。"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.Edit->Text();
+        ClickInto(c.Edit);
+        SelectAllOnFocus();
+        TypeKeys(c.Typed);
+        ASSERT_EQ(c.Edit->Text(), c.Typed);
+        boxes.clear();
+        ClickInto(Window->BitBtn1);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.Message}) << c.Typed;
+        EXPECT_EQ(Window->Memo1->Text(), "") << c.Typed;
+        Activate();
+        c.Edit->SetText(before);
+    }
+    // The worked example itself is written.
+    ClickInto(Window->BitBtn1);
+    EXPECT_NE(Window->Memo1->Text(), "");
+}
+
+// UTF-16 in little-endian order with its byte-order mark, as another editor might save a layout.
+std::string Utf16(const std::string& Ascii) {
+    std::string Bytes = "\xff\xfe";
+    for (char C : Ascii) Bytes += std::string{C, '\0'};
+    return Bytes;
+}
+
+TEST_F(DesignerOperatorTest, ReloadOfAFileWithoutInputsSaysSoAndKeepsEveryInput) {
+    const std::string Worked = FixtureBytes("layout-worked-example.ini");
+    const std::string Layout = Worked.substr(0, Worked.find("[INPUT]"));
+    const struct {
+        const char* What;
+        std::string Bytes;
+    } Files[] = {
+        {"empty", ""},
+        {"utf16", Utf16(Worked)},
+        {"layout", Layout},
+    };
+    const std::string Folder = TempFolder();
+    Window->LastFolder = Folder;
+    for (const auto& File : Files) WriteBytes(Folder + File.What + ".ini", File.Bytes);
+    for (const auto& File : Files) {
+        testsupport::Watchdog guard(30s, std::string("reloading the file ") + File.What);
+        const std::string Name = std::string(File.What) + ".ini";
+        // What the operator typed before.
+        Window->Edit1->SetText("123");
+        Window->Edit5->SetText("6");
+        Window->Edit6->SetText("600");
+        Window->Edit14->SetText("IPAGothic");
+        Window->CheckBox2->SetChecked(false);
+        Window->StringGrid1->SetCells(1, 1, "12.5");
+        ASSERT_TRUE(Window->InputsModified);
+
+        DialogWatcher choose(DialogKind::FileDialog,
+                             [&](RealDialog& Dialog) { Dialog.TypeNameAndAccept(Name); });
+        std::vector<std::string> boxes;
+        const auto answer = AnswerBoxes(boxes);
+        ClickInto(Window->BitBtn4);
+        EXPECT_EQ(choose.Seen(), 1) << File.What;
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{Folder + Name +
+                                           "には入力値（[INPUT]）がありません。\n入力値は変更していません。"})
+            << File.What;
+        EXPECT_EQ(Window->Edit1->Text(), "123") << File.What;
+        EXPECT_EQ(Window->Edit5->Text(), "6") << File.What;
+        EXPECT_EQ(Window->Edit6->Text(), "600") << File.What;
+        EXPECT_EQ(Window->Edit14->Text(), "IPAGothic") << File.What;
+        EXPECT_FALSE(Window->CheckBox2->Checked()) << File.What;
+        EXPECT_EQ(Window->StringGrid1->Cells(1, 1), "12.5") << File.What;
+        EXPECT_EQ(Window->StringGrid1->RowCount(), 7) << File.What;
+        // Still unsaved: the question on exit keeps them.
+        EXPECT_TRUE(Window->InputsModified) << File.What;
+        Activate();
+    }
 }
 
 // The colour of the control's picture on screen, in its top Rows rows (all of them when 0), that lies

@@ -183,20 +183,24 @@ TEST(CoreJpeg, BadFilesThrowAndNeverEndTheProcess) {
     EXPECT_THROW(j.LoadFromFile("/nonexistent/photo.jpg"), EJPEG);
 }
 
-// A row source that gives out half-way, after the encoder's output has grown several times (a noisy
-// picture compresses badly): the encoding fails as an error, and its memory is freed once.
+// A row source that gives out half-way (by throwing, or with no row), after the encoder's output has grown
+// several times (a noisy picture compresses badly): the encoding fails as an error, and its memory is
+// freed once.
 TEST(CoreJpeg, AnEncodingStoppedHalfWayThrows) {
     const int w = 2000, h = 2000;
     std::vector<unsigned char> row(3 * static_cast<size_t>(w));
     unsigned seed = 1;
     for (unsigned char& b : row) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
-    EXPECT_THROW(EncodeJpegRows(w, h, 100,
-                                [&row, h](int y) -> const unsigned char* {
-                                    if (y == h / 2) throw std::runtime_error("stopped");
-                                    std::rotate(row.begin(), row.begin() + 3, row.end());
-                                    return row.data();
-                                }),
-                 EJPEG);
+    for (const bool throws : {true, false}) {
+        EXPECT_THROW(EncodeJpegRows(w, h, 100,
+                                    [&row, h, throws](int y) -> const unsigned char* {
+                                        if (y == h / 2 && throws) throw std::runtime_error("stopped");
+                                        if (y == h / 2) return nullptr;
+                                        std::rotate(row.begin(), row.begin() + 3, row.end());
+                                        return row.data();
+                                    }),
+                     EJPEG);
+    }
 }
 
 TEST(CoreJpeg, FailedWriteLeavesTheOldFile) {

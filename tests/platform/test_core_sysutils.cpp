@@ -7,8 +7,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -141,48 +139,6 @@ TEST(CoreSysUtils, ScratchFileReplacesWholeAndLeavesNothingBeside) {
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"lumora_temp.jpg"});
     EXPECT_THROW(WriteScratchFile(dir, reinterpret_cast<const unsigned char*>("x"), 1), EStreamError);
-}
-
-// Descriptors of this process that lead to Name after its file was replaced or removed.
-int HoldsOnRemoved(const std::string& Name) {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        if (std::filesystem::read_symlink(e.path(), ec).string() == Name + " (deleted)") ++n;
-    }
-    return n;
-}
-
-TEST(CoreSysUtils, AHeldFileKeepsItsStorageUntilTheHoldGoes) {
-    const std::string dir = testing::TempDir() + "core_sys_hold/";
-    std::filesystem::remove_all(dir);
-    ASSERT_TRUE(ForceDirectories(dir));
-    const std::string file = dir + "lumora_temp.jpg", link = dir + "link.jpg";
-    WriteFileAtomic(file, std::string(300000, 'a'));
-    {
-        TFileStorageHold hold(file);
-        EXPECT_TRUE(hold.Holds());
-        WriteFileAtomic(file, "replaced");
-        EXPECT_EQ(HoldsOnRemoved(file), 1);
-        TFileStorageHold moved(std::move(hold));
-        EXPECT_FALSE(hold.Holds());
-        EXPECT_EQ(HoldsOnRemoved(file), 1);
-        moved.Release();
-        EXPECT_FALSE(moved.Holds());
-        EXPECT_EQ(HoldsOnRemoved(file), 0);
-        TFileStorageHold again(file);
-        std::filesystem::remove(file);
-        EXPECT_EQ(HoldsOnRemoved(file), 1);
-    }
-    EXPECT_EQ(HoldsOnRemoved(file), 0);
-    EXPECT_FALSE(TFileStorageHold(dir + "missing.jpg").Holds());
-    // A link is held as the link: its target is not kept past its own removal.
-    WriteFileAtomic(file, "target");
-    std::filesystem::create_symlink(file, link);
-    TFileStorageHold held(link);
-    EXPECT_TRUE(held.Holds());
-    std::filesystem::remove(file);
-    EXPECT_EQ(HoldsOnRemoved(file), 0);
 }
 
 TEST(CoreSysUtils, FilesAndFolders) {

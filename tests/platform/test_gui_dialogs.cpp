@@ -45,6 +45,20 @@ class RealDialogTest : public ::testing::Test {
         return folder_;
     }
 
+    // The entries of the folder last changed at this local time.
+    static void SetChanged(const std::filesystem::path& Folder, std::initializer_list<const char*> Names,
+                           int Year, int Month, int Day, int Hour, int Minute) {
+        std::tm changed{};
+        changed.tm_year = Year - 1900;
+        changed.tm_mon = Month - 1;
+        changed.tm_mday = Day;
+        changed.tm_hour = Hour;
+        changed.tm_min = Minute;
+        changed.tm_isdst = -1;
+        const timeval times[2] = {{std::mktime(&changed), 0}, {std::mktime(&changed), 0}};
+        for (const char* name : Names) ASSERT_EQ(utimes((Folder / name).c_str(), times), 0) << name;
+    }
+
   private:
     std::filesystem::path folder_;
 };
@@ -73,6 +87,20 @@ TEST_F(RealDialogTest, MessageBoxButtonsReadJapanese) {
         std::vector<std::string> expected = c.Buttons;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(buttons, expected) << c.Flags;
+    }
+}
+
+TEST_F(RealDialogTest, ShortBoxesAreWideEnoughForTheirTitle) {
+    for (const char* text : {"保存しました。", "中断しました。", "OK"}) {
+        testsupport::Watchdog guard(20s, "a message box");
+        int width = 0, needs = 0;
+        DialogWatcher answer(DialogKind::MessageBox, [&](RealDialog& Box) {
+            width = Box.Width();
+            needs = Box.TitleNeeds();
+            Box.Press(IDOK);
+        });
+        Application->MessageBox(text, "Pelmora", MB_OK);
+        EXPECT_GE(width, needs) << text;
     }
 }
 
@@ -138,17 +166,7 @@ TEST_F(RealDialogTest, FileListWritesSizesDatesAndTypesInJapanese) {
     const std::filesystem::path folder = FolderWith("small.jpg", std::string(100, 'x'));
     std::ofstream(folder / "large.jpg") << std::string(5000, 'x');
     std::filesystem::create_directory(folder / "photos");
-    // Every entry last changed on 5 March 2024 at 14:07 local time.
-    std::tm changed{};
-    changed.tm_year = 2024 - 1900;
-    changed.tm_mon = 2;
-    changed.tm_mday = 5;
-    changed.tm_hour = 14;
-    changed.tm_min = 7;
-    changed.tm_isdst = -1;
-    const timeval times[2] = {{std::mktime(&changed), 0}, {std::mktime(&changed), 0}};
-    for (const char* name : {"small.jpg", "large.jpg", "photos"})
-        ASSERT_EQ(utimes((folder / name).c_str(), times), 0) << name;
+    SetChanged(folder, {"small.jpg", "large.jpg", "photos"}, 2024, 3, 5, 14, 7);
 
     std::map<std::string, std::vector<std::string>> cells;
     DialogWatcher look(DialogKind::FileDialog, [&](RealDialog& Dialog) {
@@ -164,6 +182,41 @@ TEST_F(RealDialogTest, FileListWritesSizesDatesAndTypesInJapanese) {
     EXPECT_EQ(cells["small.jpg"], (Cells{"100 バイト", "JPEG 画像 ", "2024/03/05 14:07"}));
     EXPECT_EQ(cells["large.jpg"], (Cells{"4.88 KiB", "JPEG 画像 ", "2024/03/05 14:07"}));
     EXPECT_EQ(cells["photos"], (Cells{"", "フォルダ", "2024/03/05 14:07"}));
+}
+
+// At the size each dialog opens with, the size, type and date of a photo, a layout and a folder show
+// whole, with the widest size and date there are.
+TEST_F(RealDialogTest, FileListShowsEveryCellWholeAtTheDialogsOwnSize) {
+    testsupport::Watchdog guard(60s, "the file lists");
+    const std::filesystem::path folder = FolderWith("portrait.jpg", std::string(803000, 'x'));
+    std::ofstream(folder / "layout.ini") << std::string(1023 * 1024 + 1000, ';');
+    std::filesystem::create_directory(folder / "photos");
+    // The widest date.
+    SetChanged(folder, {"portrait.jpg", "layout.ini", "photos"}, 2024, 12, 28, 23, 59);
+
+    TOpenPictureDialog photo(nullptr);
+    TOpenDialog layout(nullptr);
+    layout.SetFilter("設定ファイル (*.ini)|*.ini");
+    TSaveDialog save(nullptr);
+    save.SetFilter("ini files (*.ini)|*.ini|All files (*.*)|*.*");
+    const std::pair<TOpenDialog*, std::vector<std::string>> dialogs[] = {
+        {&photo, {"portrait.jpg", "photos"}},
+        {&layout, {"layout.ini", "photos"}},
+        {&save, {"layout.ini", "photos"}},
+    };
+    for (const auto& [dialog, names] : dialogs) {
+        std::vector<std::string> cut = {"not shown"};
+        DialogWatcher look(DialogKind::FileDialog, [&, &names = names, dialog = dialog](RealDialog& Dialog) {
+            cut = Dialog.CutFileListCells(names);
+            if (dialog == &photo) {
+                EXPECT_TRUE(Dialog.SaveGrab(std::string(LUMORA_SCREENSHOT_DIR) + "/file-dialog-photos.png"));
+            }
+            Dialog.Cancel();
+        });
+        dialog->SetInitialDir(folder.string());
+        EXPECT_FALSE(dialog->Execute());
+        EXPECT_EQ(cut, std::vector<std::string>{}) << dialog->Filter();
+    }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(PhotoPrefetchAlone, AChangedFileOrSettingIsNotTakenOver) {
     const std::string folder = photo_test::TempFolder("prefetch");
     const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
     PhotoPrefetch prefetch;
-    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+    const PhotoPrefetch::Settings settings{true, 500, 90};
 
     prefetch.Start(path, settings);
     std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
@@ -156,7 +156,7 @@ TEST(PhotoPrefetchAlone, AChangedFileOrSettingIsNotTakenOver) {
     prefetch.Start(path, settings);
     EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
     prefetch.Start(path, settings);
-    EXPECT_EQ(prefetch.Take(path, {false, 500, 90, ""}), nullptr);
+    EXPECT_EQ(prefetch.Take(path, {false, 500, 90}), nullptr);
     prefetch.Start(path, settings);
     photo_test::MakeJpeg(path, 3300, 2400);  // rewritten meanwhile
     EXPECT_EQ(prefetch.Take(path, settings), nullptr);
@@ -173,7 +173,7 @@ TEST(PhotoPrefetchAlone, ASameSizeSameTimeReplacementIsNotTakenOver) {
         SCOPED_TRACE(inPlace ? "written in place" : "renamed over");
         const std::string folder = photo_test::TempFolder(inPlace ? "prefetch-in-place" : "prefetch-renamed");
         const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
-        const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+        const PhotoPrefetch::Settings settings{true, 500, 90};
         PhotoPrefetch prefetch;
         prefetch.Start(path, settings);
         ASSERT_TRUE(prefetch_test::ReplaceKeepingSizeAndTimes(
@@ -185,7 +185,7 @@ TEST(PhotoPrefetchAlone, ASameSizeSameTimeReplacementIsNotTakenOver) {
 TEST(PhotoPrefetchAlone, ACancelledJobStopsWithinRowsAndGivesNothing) {
     const std::string folder = photo_test::TempFolder("prefetch-cancel");
     const std::string path = photo_test::MakeJpeg(folder + "big.jpg", 9000, 6000);
-    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+    const PhotoPrefetch::Settings settings{true, 500, 90};
     PhotoPrefetch prefetch;
 
     const auto whole = std::chrono::steady_clock::now();
@@ -202,41 +202,6 @@ TEST(PhotoPrefetchAlone, ACancelledJobStopsWithinRowsAndGivesNothing) {
     EXPECT_EQ(prefetch.Take(path, settings), nullptr);
 }
 
-// The recognition's image is written ahead without a name: naming it gives exactly its bytes, and one that
-// is dropped instead leaves nothing in the folder.
-TEST(PhotoPrefetchAlone, TheRecognitionImageWrittenAheadLeavesNothingUnlessNamed) {
-    const std::string folder = photo_test::TempFolder("prefetch-temp");
-    const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
-    const std::string temp = photo_test::TempFolder("prefetch-temp-program") + "lumora_temp.jpg";
-    const std::string programFolder = ExtractFilePath(temp);
-    const PhotoPrefetch::Settings settings{true, 500, 90, temp};
-    const auto entries = [&] {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(programFolder))
-            names.push_back(e.path().filename().string());
-        return names;
-    };
-    PhotoPrefetch prefetch;
-    prefetch.Start(path, settings);
-    std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
-    ASSERT_NE(ready, nullptr);
-    ASSERT_NE(ready->TempWritten, nullptr);
-    EXPECT_TRUE(entries().empty());
-    ready->TempWritten->Replace(temp);
-    EXPECT_EQ(entries(), std::vector<std::string>{"lumora_temp.jpg"});
-    EXPECT_EQ(ReadFileBytes(temp), std::string(ready->TempJpeg.begin(), ready->TempJpeg.end()));
-
-    // Dropped: taken and let go, cancelled, or not taken for another file.
-    std::filesystem::remove(temp);
-    prefetch.Start(path, settings);
-    prefetch.Take(path, settings).reset();
-    prefetch.Start(path, settings);
-    prefetch.Cancel();
-    prefetch.Start(path, settings);
-    EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
-    EXPECT_TRUE(entries().empty());
-}
-
 // The recognition's image is encoded while the photo is still being read, right behind its rows: it must
 // be the encoding of the finished square, for wide and tall photos, reduced on load or not, whether the
 // encoding has a thread of its own or follows the reading on the job's.
@@ -248,7 +213,7 @@ TEST(PhotoPrefetchAlone, TheRecognitionImageIsTheEncodingOfTheFinishedSquare) {
             SCOPED_TRACE(std::to_string(p.W) + " x " + std::to_string(p.H) +
                          (encodingAlong ? "" : ", encoding after the reading"));
             const std::string path = photo_test::MakeJpeg(folder + "p.jpg", p.W, p.H);
-            const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+            const PhotoPrefetch::Settings settings{true, 500, 90};
             PhotoPrefetch prefetch;
             // The job's own thread only: the encoding's and the view reduction's are refused.
             if (!encodingAlong) RefuseHelperThreadsForTests(true, 1);
@@ -282,7 +247,7 @@ TEST(PhotoPrefetchAlone, APhotoCutShortEndsTheEncodingThatWaitsForItsRows) {
     const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
     const std::string bytes = ReadFileBytes(path);
     WriteFileAtomic(path, bytes.substr(0, bytes.size() / 2));
-    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+    const PhotoPrefetch::Settings settings{true, 500, 90};
     testsupport::Watchdog watchdog(std::chrono::seconds(60), "a photo cut short");
     PhotoPrefetch prefetch;
     prefetch.Start(path, settings);
@@ -291,16 +256,26 @@ TEST(PhotoPrefetchAlone, APhotoCutShortEndsTheEncodingThatWaitsForItsRows) {
     EXPECT_THROW(LoadJpegFile(path, &plain), std::exception);
 }
 
-TEST(PhotoPrefetchAlone, WithoutAThreadNothingIsMadeAhead) {
+// Without a thread the job waits, and is made when it is taken, on the taking thread.
+TEST(PhotoPrefetchAlone, WithoutAThreadTheJobIsMadeWhenTaken) {
     const std::string folder = photo_test::TempFolder("prefetch-refused");
     const std::string path = photo_test::MakeJpeg(folder + "p.jpg", 3200, 2400);
-    const PhotoPrefetch::Settings settings{true, 500, 90, ""};
+    const PhotoPrefetch::Settings settings{true, 500, 90};
     PhotoPrefetch prefetch;
     RefuseHelperThreadsForTests(true);
     prefetch.Start(path, settings);
+    EXPECT_TRUE(prefetch.Pending());
+    std::unique_ptr<PhotoPrefetch::Result> ready = prefetch.Take(path, settings);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready->Photo.Width(), 3000);
+    EXPECT_FALSE(ready->TempJpeg.empty());
+    prefetch.Start(path, settings);
+    prefetch.Cancel();
+    EXPECT_FALSE(prefetch.Pending());
+    prefetch.Start(path, settings);
+    EXPECT_EQ(prefetch.Take(folder + "other.jpg", settings), nullptr);
     RefuseHelperThreadsForTests(false);
     EXPECT_FALSE(prefetch.Pending());
-    EXPECT_EQ(prefetch.Take(path, settings), nullptr);
 }
 
 }  // namespace

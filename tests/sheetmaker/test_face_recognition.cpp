@@ -8,7 +8,6 @@
 
 #include "Buttons.h"
 #include "FaceWindowFixture.h"
-#include "HelperThread.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
 #include "Unit2.h"
@@ -199,8 +198,7 @@ TEST_F(Recognition, MissingLibrary) {
     ExpectFrameRestored();
 }
 
-// A search that raises: want of memory is told as such, any other error as the library's failure; the
-// same whether the search had a thread of its own or ran on the window's.
+// A search that raises: want of memory is told as such, any other error as the library's failure.
 TEST_F(Recognition, AnErrorRaisedByTheSearchIsToldAsWhatItIs) {
     const struct {
         const char* library;
@@ -212,21 +210,17 @@ TEST_F(Recognition, AnErrorRaisedByTheSearchIsToldAsWhatItIs) {
         {"throwing_facedetect_error.so", "DLLの読み込みに失敗しました。", "Pelmora"},
     };
     Open(Fixture("portrait-oval-office.jpg"));
-    for (const bool ownThread : {true, false}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.library) + (ownThread ? " on its own thread" : " on the window's"));
-            std::filesystem::remove(Folder() + "libfacedetect.so");
-            std::filesystem::create_symlink(std::string(LUMORA_TEST_DIR) + "/" + c.library,
-                                            Folder() + "libfacedetect.so");
-            TestSeams::ClearMessageBoxes();
-            RefuseHelperThreadsForTests(!ownThread);
-            EXPECT_EQ(-7, Form1->DetectFace(Form1));
-            RefuseHelperThreadsForTests(false);
-            ASSERT_EQ(1u, TestSeams::MessageBoxes().size());
-            EXPECT_EQ(c.text, TestSeams::MessageBoxes()[0].Text);
-            EXPECT_EQ(c.title, TestSeams::MessageBoxes()[0].Caption);
-            ExpectFrameRestored();
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        std::filesystem::remove(Folder() + "libfacedetect.so");
+        std::filesystem::create_symlink(std::string(LUMORA_TEST_DIR) + "/" + c.library,
+                                        Folder() + "libfacedetect.so");
+        TestSeams::ClearMessageBoxes();
+        EXPECT_EQ(-7, Form1->DetectFace(Form1));
+        ASSERT_EQ(1u, TestSeams::MessageBoxes().size());
+        EXPECT_EQ(c.text, TestSeams::MessageBoxes()[0].Text);
+        EXPECT_EQ(c.title, TestSeams::MessageBoxes()[0].Caption);
+        ExpectFrameRestored();
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(HostileLayouts, AreRefusedWithTheirReasonOrComposedAtOnce) {
 
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.name);
-        testsupport::Watchdog watchdog(std::chrono::seconds(30 * testsupport::kSanitizerSlowdown), r.name);
+        testsupport::Watchdog watchdog(std::chrono::seconds(30), r.name);
         const std::string path = Folder() + r.name + ".ini";
         const int widthBefore = Form1->State().PaperInfo[0].width,
                   centreBefore = Form1->State().LayoutInfo[0].cx;

@@ -6,6 +6,7 @@
 
 #include "Buttons.h"
 #include "CaptionFit.h"
+#include "CaptionInk.h"
 #include "FormBuilding.h"
 #include "MainWindowForms.h"
 #include "StdCtrls.h"
@@ -79,6 +80,31 @@ TEST_F(MainWindowScreens, EveryCaptionShowsWhole) {
             EXPECT_EQ(fit.Covers, nullptr) << fit.Caption;
         }
     }
+}
+
+TEST_F(MainWindowScreens, EveryCaptionReadsClearlyInThePlainLook) {
+    // The main window after start, with its work controls disabled, and the settings dialog beside it.
+    StartForms();
+    Form1->BitBtn16->Click();
+    Application->ProcessMessages();
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2)}) {
+        const std::vector<testsupport::CaptionInk> captions = testsupport::WindowTextCaptions(form);
+        ASSERT_FALSE(captions.empty());
+        double dimmest = 21;
+        for (const auto& c : captions) {
+            if (!c.Usable) continue;
+            const double contrast = testsupport::ContrastRatio(c.Ink, c.Background);
+            EXPECT_GE(contrast, 4.5) << c.Caption;
+            dimmest = std::min(dimmest, contrast);
+        }
+        for (const auto& c : captions) {
+            if (!c.Usable) {
+                EXPECT_LT(testsupport::ContrastRatio(c.Ink, c.Background), dimmest) << c.Caption;
+            }
+        }
+    }
+    ASSERT_TRUE(
+        TestSeams::SaveControlGrab(Form2, std::string(LUMORA_SCREENSHOT_DIR) + "/lumora-settings-start.png"));
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ TEST_F(MainWindowStart, MemoryReportHasElevenLinesInTheirFormats) {
     const TStrings& lines = Form2->Memo1->Lines();
     ASSERT_EQ(lines.Count(), 11);
     EXPECT_EQ(lines[0], "プロセスID　　　：" + std::to_string(GetCurrentProcessId()));
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("プロセス・ハンドル　:0x.+")));
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("プロセス・ハンドル　:0x[0-9a-f]+")));
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("ページフォールト数　： *[0-9]+個")));
     const char* const labels[] = {"最大ワーキングセット：",   "現在ワーキングセット：",
                                   "最大ページプール：",       "現在ページプール：",

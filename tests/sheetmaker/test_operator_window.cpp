@@ -58,15 +58,19 @@ class BoxAnswers {
     explicit BoxAnswers(int Question = IDNO)
         : watcher_(testsupport::DialogKind::MessageBox, [this, Question](testsupport::RealDialog& Box) {
               texts_.push_back(Box.Text());
+              if (Box.Width() < Box.TitleNeeds()) cramped_.push_back(Box.Text());
               if (!Box.Press(Question)) Box.Press(IDOK);
           }) {}
     const std::vector<std::string>& Texts() const { return texts_; }
     bool Asked(const std::string& Text) const {
         return std::find(texts_.begin(), texts_.end(), Text) != texts_.end();
     }
+    // The boxes too narrow for a window frame to show their title whole.
+    const std::vector<std::string>& Cramped() const { return cramped_; }
 
   private:
     std::vector<std::string> texts_;
+    std::vector<std::string> cramped_;
     testsupport::DialogWatcher watcher_;
 };
 
@@ -167,6 +171,9 @@ TEST_F(OperatorWindow, UntouchedCentredFrameCountsAsFullSize) {
     Click(Form1->BitBtn3);
     EXPECT_FALSE(boxes.Asked(kTooSmall));
     EXPECT_TRUE(FileExists(Folder() + "写真シート/3000x2000.jpg"));
+    // The report of the saved sheet shows its title whole.
+    EXPECT_TRUE(boxes.Asked("保存しました。"));
+    EXPECT_EQ(boxes.Cramped(), std::vector<std::string>{});
 
     // One view pixel less is a truly smaller frame: the question comes, and Yes stops.
     DeleteFile(Folder() + "写真シート/3000x2000.jpg");
@@ -187,6 +194,20 @@ TEST_F(OperatorWindow, UntouchedCentredFrameIsTakenInASilentBatch) {
     Click(Form1->BitBtn3);
     EXPECT_FALSE(boxes.Asked(kTooSmall));
     EXPECT_TRUE(FileExists(Folder() + "写真シート/3000x2000.jpg"));
+}
+
+TEST_F(OperatorWindow, PhotoDialogNamesItsFileTypesInJapanese) {
+    testsupport::Watchdog guard(30s, "the photo dialog");
+    std::vector<std::string> types;
+    testsupport::DialogWatcher look(testsupport::DialogKind::FileDialog,
+                                    [&](testsupport::RealDialog& Dialog) {
+                                        types = Dialog.NameFilters();
+                                        Dialog.Cancel();
+                                    });
+    Click(Form1->BitBtn2);
+    EXPECT_EQ(look.Seen(), 1);
+    EXPECT_EQ(types, (std::vector<std::string>{"すべての画像 (*.jpg *.jpeg *.bmp)", "JPEG 画像 (*.jpg)",
+                                               "JPEG 画像 (*.jpeg)", "ビットマップ画像 (*.bmp)"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -197,16 +198,18 @@ TEST_F(PhotoLoading, SavingCreatesFoldersAndWritesDensity) {
     TBitmap sheet;
     sheet.SetPixelFormat(pf24bit);
     sheet.SetSize(64, 48);
+    // The built-in layout's 300 dpi, in the file as it is written.
     EXPECT_EQ(Form1->SaveBitmapAsJpeg(Form1, path, &sheet), 0);
     EXPECT_EQ(GetCurrentDir(), base + "写真シート/下");
-    EXPECT_TRUE(Form1->WriteJfifDensity(path, 300));
     const std::string bytes = ReadAll(path);
     ASSERT_GT(bytes.size(), 18u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xD8\xFF\xE0", 4));
     EXPECT_EQ(bytes.substr(13, 5), std::string("\x01\x01\x2C\x01\x2C", 5));
-    EXPECT_FALSE(Form1->WriteJfifDensity(path, 0));
-    EXPECT_FALSE(Form1->WriteJfifDensity(path, 65536));
-    EXPECT_EQ(ReadAll(path), bytes);
+    std::vector<unsigned char> jpeg(bytes.begin(), bytes.end());
+    EXPECT_FALSE(Form1->WriteJfifDensity(jpeg, 0));
+    EXPECT_FALSE(Form1->WriteJfifDensity(jpeg, 65536));
+    EXPECT_TRUE(Form1->WriteJfifDensity(jpeg, 600));
+    EXPECT_EQ(std::string(jpeg.begin() + 13, jpeg.begin() + 18), std::string("\x01\x02\x58\x02\x58", 5));
 
     TJPEGImage back;
     back.LoadFromFile(path);

@@ -150,7 +150,7 @@ TEST(MemoryReportLines, FormatsEachCounter) {
     const std::vector<std::string> lines = MemoryReportLines(v);
     const std::vector<std::string> expected = {
         "プロセスID　　　：4242",
-        "プロセス・ハンドル　:0x0x1f",
+        "プロセス・ハンドル　:0x1f",
         "ページフォールト数　：       123個",
         "最大ワーキングセット：  50331648バイト",
         "現在ワーキングセット：1234567890バイト",

@@ -282,32 +282,4 @@ TEST_F(SheetCompose, PreviewOfSheetsOfEveryHeight) {
     }
 }
 
-// A reduction made ahead is taken only for the pixels it was made from: a picture written to since (which
-// gave it pixels of its own) is reduced anew, and the reduction taken is the one made directly.
-TEST_F(SheetCompose, AReductionMadeAheadIsTakenOnlyForItsOwnPixels) {
-    TBitmap sheet;
-    sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(1051, 1500);
-    for (int y = 0; y < sheet.Height(); ++y)
-        for (int x = 0; x < 3 * sheet.Width(); ++x)
-            sheet.ScanLine(y)[x] = static_cast<unsigned char>(x * 7 + y * 13);
-    TBitmap direct;
-    ASSERT_EQ(Form1->HighQualityShrink(&sheet, &direct, 498, 712), 0);
-
-    TForm1::ShrinkAhead ahead(sheet, 498, 712);
-    const TBitmap* made = ahead.TakeFor(sheet);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Region(const_cast<TBitmap*>(made), 0, 0, 498, 712), Region(&direct, 0, 0, 498, 712));
-
-    TForm1::ShrinkAhead stale(sheet, 498, 712);
-    sheet.ScanLine(0)[0] ^= 0xFF;
-    EXPECT_EQ(stale.TakeFor(sheet), nullptr);
-    TBitmap reduced;
-    ASSERT_EQ(Form1->HighQualityShrink(&sheet, &reduced, 498, 712, &stale), 0);
-    TBitmap anew;
-    ASSERT_EQ(Form1->HighQualityShrink(&sheet, &anew, 498, 712), 0);
-    EXPECT_EQ(Region(&reduced, 0, 0, 498, 712), Region(&anew, 0, 0, 498, 712));
-    EXPECT_NE(Region(&reduced, 0, 0, 1, 1), Region(&direct, 0, 0, 1, 1));
-}
-
 }  // namespace

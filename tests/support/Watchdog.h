@@ -53,10 +53,11 @@ inline void LiftAddressSpaceLimit() {
 
 // Aborts the whole test program when the scope is not left within the time given; the message names
 // what hung. Use it around a call on the window thread (a window test cannot run in a child process).
+// Under a sanitizer the limit grows by the slowdown it brings.
 class Watchdog {
   public:
     Watchdog(std::chrono::milliseconds Limit, std::string What) : what_(std::move(What)) {
-        thread_ = std::thread([this, Limit] {
+        thread_ = std::thread([this, Limit = Limit * kSanitizerSlowdown] {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!done_cv_.wait_for(lock, Limit, [this] { return done_; })) {
                 std::fprintf(stderr, "watchdog: %s did not finish in time\n", what_.c_str());
@@ -91,9 +92,9 @@ struct ChildResult {
     int Signal = 0;     // when a signal ended it
 };
 
-// Runs Body in a forked child (its return value is the exit code) and waits at most Limit; a child
-// that is still running then is killed and reported as timed out. FileSizeLimit, when not negative,
-// is set as the child's RLIMIT_FSIZE before Body runs.
+// Runs Body in a forked child (its return value is the exit code) and waits at most Limit (grown by a
+// sanitizer's slowdown); a child that is still running then is killed and reported as timed out.
+// FileSizeLimit, when not negative, is set as the child's RLIMIT_FSIZE before Body runs.
 inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::milliseconds Limit,
                               long long FileSizeLimit = -1) {
     std::fflush(nullptr);
@@ -114,7 +115,7 @@ inline ChildResult RunInChild(const std::function<int()>& Body, std::chrono::mil
         std::_Exit(code);
     }
     ChildResult result;
-    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    const auto deadline = std::chrono::steady_clock::now() + Limit * kSanitizerSlowdown;
     int status = 0;
     for (;;) {
         const pid_t r = waitpid(pid, &status, WNOHANG);

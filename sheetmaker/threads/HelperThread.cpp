@@ -23,16 +23,18 @@ HelperThread::~HelperThread() {
 }
 
 bool HelperThread::Start(std::function<void()> Work) {
-    if (thread_.joinable()) Join();
+    Join();
+    work_ = std::move(Work);
     if (GRefused && GAllowedStarts.fetch_sub(1) <= 0) {
         ++GRefusedStarts;
         return false;
     }
     failure_ = nullptr;
     try {
-        thread_ = std::thread([this, work = std::move(Work)] {
+        // The thread's until it is joined.
+        thread_ = std::thread([this] {
             try {
-                work();
+                work_();
             } catch (...) {
                 failure_ = std::current_exception();
             }
@@ -44,9 +46,16 @@ bool HelperThread::Start(std::function<void()> Work) {
 }
 
 void HelperThread::Join() {
-    if (!thread_.joinable()) return;
-    thread_.join();
-    std::exception_ptr failure;
-    std::swap(failure, failure_);
-    if (failure) std::rethrow_exception(failure);
+    if (thread_.joinable()) {
+        thread_.join();
+        work_ = nullptr;
+        std::exception_ptr failure;
+        std::swap(failure, failure_);
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
+    // No thread took it: it runs here, once.
+    std::function<void()> work;
+    std::swap(work, work_);
+    if (work) work();
 }
