@@ -22,6 +22,7 @@ struct MainWindowState {
     int ViewSide = 0;
     int PhotoLongSide = 0;
     bool Busy = false;
+    bool RecognitionOutOfMemory = false;  // the last recognition ended with the out-of-memory box
     bool StartingUp = false;
     std::unique_ptr<TStringList> BatchList;
     bool BatchMode = false;

@@ -117,6 +117,10 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
     if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
+    // The automatic loop does not compose a photo with a frame its recognition could not fit for want of
+    // memory (said already): it stops at the photo, which a new recognition or "スキップ" takes up again.
+    if (FState.RecognitionOutOfMemory && FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad())
+        return EndSheetStep(true, result::NoPhotoMemory);
 
     Form3->Show();
     SetWorkButtonsEnabled(false);

@@ -209,6 +209,11 @@ int TForm1::OpenNextBatchEntry() {
         // and refuses to run while it is set.
         FState.Busy = false;
         DetectFaceWithRetry(this);
+        // Not composed with a frame the recognition could not fit; it stays the next photo.
+        if (FState.RecognitionOutOfMemory) {
+            --FState.BatchIndex;
+            return result::NoPhotoMemory;
+        }
     }
     return result::Ok;
 }

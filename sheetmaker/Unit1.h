@@ -156,7 +156,7 @@ class TForm1 : public TForm {
     // The skip-existing rule: BatchIndex moves past entries whose one-person sheet exists.
     void PassOverSheetedEntries();
     // The next photo of the batch opened (and recognised when set): result::Ok, NoPhoto when the list is
-    // used up, or NoPhotoMemory when memory ran out opening it (it stays the next photo).
+    // used up, or NoPhotoMemory when memory ran out opening or recognising it (it stays the next photo).
     int OpenNextBatchEntry();
     // From BatchIndex on, the first entry without its sheet that loads is opened; entries that do not
     // load are logged and passed over. result::Ok, NoPhoto when none is left, or NoPhotoMemory when

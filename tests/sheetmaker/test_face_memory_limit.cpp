@@ -83,7 +83,8 @@ TEST_P(BatchUnderMemoryLimit, EndsAsWithoutALimitOrStopsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, BatchUnderMemoryLimit,
                          ::testing::Values(Limits{"From1800MB", {2100, 1800}, true},
-                                           Limits{"Below1800MB", {1500, 1200, 900, 600}, false}),
+                                           Limits{"Below1800MB", {1500, 1200, 900, 600}, false},
+                                           Limits{"FarBelow", {450, 320, 240}, false}),
                          [](const ::testing::TestParamInfo<Limits>& info) { return info.param.Name; });
 
 // A photo that there is no memory to load is no bad photo: the out-of-memory box says why the batch stops,
