@@ -169,7 +169,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
         const std::vector<unsigned char> bytes = PhotoFileBytes(*Bitmap);
         WriteFileAtomic(Path, bytes.data(), bytes.size());
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
-        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+        ShowWriteFailure(std::current_exception(), "保存に失敗しました。", FState.MessageTitle);
         return result::NotWritten;
     }
     return result::Ok;

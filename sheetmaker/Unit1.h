@@ -40,6 +40,9 @@ extern const char* const kOutOfMemoryText;
 bool MakingBitmaps(const std::function<void()>& Body);
 // Whether Failure is a want of memory (or of resources for a bitmap): the out-of-memory box's case.
 bool IsOutOfMemory(const std::exception_ptr& Failure);
+// A file that could not be written: the out-of-memory box when Failure is a want of memory, else the box
+// with Text and Title.
+void ShowWriteFailure(const std::exception_ptr& Failure, const std::string& Text, const std::string& Title);
 
 class TForm1 : public TForm {
   public:
