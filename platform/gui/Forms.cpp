@@ -445,10 +445,10 @@ void TApplication::Initialize() {
     IgnoreFileSizeSignal();
     EnsureQtApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    // Without a single thread for the toolkit's painter, the first window would wait for good: the
+    // Without the thread that reads the window system's events no window could be shown or used: the
     // program ends instead, saying why where it still can.
-    if (StartToolkitThreads() == 0 && !FTerminated) {
-        std::fprintf(stderr, "%s: no thread can be started for drawing the windows\n",
+    if (!StartToolkitThreads() && !FTerminated) {
+        std::fprintf(stderr, "%s: no thread can be started for the window system's events\n",
                      ProgramFilePath().c_str());
         Terminate();
     }

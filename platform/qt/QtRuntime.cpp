@@ -5,13 +5,12 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSemaphore>
 #include <QSettings>
 #include <QThread>
 #include <QThreadPool>
 #include <QTranslator>
-#include <algorithm>
-#include <memory>
+
+#include <dlfcn.h>
 
 namespace {
 // The Windows font names the programs ask for, mapped to the IPA fonts installed in their place.
@@ -61,6 +60,29 @@ void InstallToolkitTranslation() {
         delete translator;
     }
 }
+
+int GRefusedThreadStarts = 0;
+QtMessageHandler GPreviousHandler = nullptr;
+// Whether the bus thread runs: unknown (not asked for at start-up), yes or no.
+enum class BusThread { Unknown, Running, Refused } GBusThread = BusThread::Unknown;
+// Whether a thread the toolkit started with the application was refused.
+bool GApplicationThreadRefused = false;
+
+// A thread that fails to start says so only through the toolkit's warning, from within the start.
+void CountRefusedStarts(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) ++GRefusedThreadStarts;
+    if (GPreviousHandler) GPreviousHandler(Type, Context, Text);
+}
+
+// Counts the threads the system refuses while Body runs.
+template <typename Body>
+int RefusedThreadStarts(Body body) {
+    GRefusedThreadStarts = 0;
+    GPreviousHandler = qInstallMessageHandler(CountRefusedStarts);
+    body();
+    qInstallMessageHandler(GPreviousHandler);
+    return GRefusedThreadStarts;
+}
 }  // namespace
 
 void EnsureQtApplication() {
@@ -75,66 +97,40 @@ void EnsureQtApplication() {
         static int argc = 1;
         static char name[] = "lumora";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        // The window system's events are read by a thread the toolkit starts with the application.
+        GApplicationThreadRefused = RefusedThreadStarts([] { new QApplication(argc, argv); }) > 0;
     }
     AddFontSubstitutions();
     InstallToolkitTranslation();
 }
 
-namespace {
-// What each thread of the pool runs once at start-up: it says it runs, then holds its thread until all
-// have been asked for, so that every start gets a thread of its own.
-struct PoolStart {
-    QSemaphore Running;
-    QSemaphore Go;
-};
+// The toolkit's painter hands large fills, image conversions and scalings to the threads of its global pool
+// and waits for them, unless the thread that asks is a thread of that pool: it asks this function. The
+// toolkit's libraries find this definition in the program before their own, and it answers yes for the
+// asking thread, so all that work stays on the thread that asked for it: a pool thread the system refuses
+// can never leave a window waiting. No other thread is in the pool: the programs give it no work.
+bool QThreadPool::contains(const QThread* Thread) const { return Thread == QThread::currentThread(); }
 
-int GToolkitThreads = -1;
-int GRefusedThreadStarts = 0;
-QtMessageHandler GPreviousHandler = nullptr;
-
-// The pool does not say when a thread of it fails to start; the thread itself says so through the
-// toolkit's warning, from within the start.
-void CountRefusedStarts(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
-    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) ++GRefusedThreadStarts;
-    if (GPreviousHandler) GPreviousHandler(Type, Context, Text);
-}
-}  // namespace
-
-int StartToolkitThreads() {
-    if (GToolkitThreads >= 0) return GToolkitThreads;
-    GPreviousHandler = qInstallMessageHandler(CountRefusedStarts);
-    // On a desktop the accessibility bridge reaches the session bus at the first text a window shows,
-    // through a connection thread of the toolkit that it then waits for: that thread is started here,
-    // first. Asking to close a connection that does not exist starts it without waiting for it.
-    GRefusedThreadStarts = 0;
+bool StartToolkitThreads() {
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QDBusConnection::disconnectFromBus(QStringLiteral("lumora-start-up"));
-    const bool busThread = GRefusedThreadStarts == 0;
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return true;
+    if (GBusThread == BusThread::Unknown) {
+        // Asking to close a connection that does not exist starts the thread without waiting for it.
+        const int refused = RefusedThreadStarts(
+            [] { QDBusConnection::disconnectFromBus(QStringLiteral("lumora-start-up")); });
+        GBusThread = refused == 0 ? BusThread::Running : BusThread::Refused;
+    }
+    return !GApplicationThreadRefused;
+}
 
-    QThreadPool* pool = QThreadPool::globalInstance();
-    // Four share the painter's largest fills; the window paints nothing larger than a screen.
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
-    pool->setExpiryTimeout(-1);
-    // Fills and scalings need little stack; the default would reserve 8 MB of address space each.
-    pool->setStackSize(1 << 20);
-    pool->setMaxThreadCount(threads);
-    auto start = std::make_shared<PoolStart>();
-    GRefusedThreadStarts = 0;
-    for (int i = 0; i < threads; ++i)
-        pool->start([start] {
-            start->Running.release();
-            start->Go.acquire();
-        });
-    const int refused = GRefusedThreadStarts;
-    qInstallMessageHandler(GPreviousHandler);
-    // A thread that could not start keeps its task for good; those that did start are waited for, and
-    // then let go.
-    int running = 0;
-    if (refused < threads && start->Running.tryAcquire(threads - refused, 30000)) running = threads - refused;
-    while (start->Running.tryAcquire()) ++running;
-    start->Go.release(threads);
-    GToolkitThreads = busThread ? running : 0;
-    return GToolkitThreads;
+// The accessibility bridge asks for the session bus at the first text a window shows, and the toolkit
+// connects through its bus thread and waits for it. This definition takes the place of the toolkit's for
+// the program: when the system refused that thread, the answer is no connection, as on a machine without
+// a bus, and the bridge stays off instead of leaving the window waiting for good.
+QDBusConnection QDBusConnection::sessionBus() {
+    using SessionBus = QDBusConnection (*)();
+    static const auto toolkit =
+        reinterpret_cast<SessionBus>(dlsym(RTLD_NEXT, "_ZN15QDBusConnection10sessionBusEv"));
+    if (GBusThread == BusThread::Refused || toolkit == nullptr) return QDBusConnection(QString());
+    return toolkit();
 }

@@ -4,10 +4,9 @@
 
 void EnsureQtApplication();
 
-// The toolkit's painter shares large fills, conversions and scalings with the threads of its global pool
-// and waits for them; a pool thread that cannot be started leaves the window waiting for good. So the
-// pool gets all its threads now, at start-up, and keeps them: it never starts one later. The same for the
-// thread of the desktop's session bus. Returns how many painter threads run; 0 when none could be
-// started, or no thread for the bus: then no window can be shown. Once per process; later calls report
-// the first answer.
-int StartToolkitThreads();
+// The toolkit's painter never hands work to threads of a pool, and its connection thread for the desktop's
+// session bus, which the accessibility bridge waits for, is started now, at start-up, before the first
+// window; when the system refuses it, the bridge stays off. So a thread the system refuses never leaves a
+// window waiting. False when the thread that reads the window system's events could not be started with
+// the application: then no window can be shown. Once per process.
+bool StartToolkitThreads();

@@ -19,8 +19,8 @@ class BatchThreadRefusal : public program_batch::ProgramBatch {};
 
 TEST_F(BatchThreadRefusal, DISABLED_Batch) { RunBatch(); }
 
-// With no thread at all the toolkit cannot paint a window (its painter waits for threads of its pool,
-// whatever the program does): the program then ends at start-up and says why, before it has touched a file.
+// Even with no thread at all: the toolkit paints on the window thread alone, and the window system the
+// tests run on (offscreen) reads its events without a thread of its own.
 TEST_F(BatchThreadRefusal, SameFilesWhateverThreadsTheSystemRefuses) {
     const std::string batch = "BatchThreadRefusal.DISABLED_Batch";
     const program_batch::BatchRun plain = RunBatchProcess(batch, {}, Folder(), "all");
@@ -39,13 +39,7 @@ TEST_F(BatchThreadRefusal, SameFilesWhateverThreadsTheSystemRefuses) {
         EXPECT_FALSE(run.Child.TimedOut) << "hung\n" << run.Log;
         EXPECT_EQ(run.Child.Signal, 0) << run.Log;
         EXPECT_EQ(run.Child.ExitCode, 0) << run.Log;
-        if (allowed > 0) {
-            EXPECT_EQ(run.Report, plain.Report) << run.Log;
-        } else {
-            EXPECT_EQ(run.Report, "ended at start-up\n");
-            EXPECT_NE(run.Log.find("no thread can be started for drawing the windows"), std::string::npos)
-                << run.Log;
-        }
+        EXPECT_EQ(run.Report, plain.Report) << run.Log;
     }
 }
 
