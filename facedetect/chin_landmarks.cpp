@@ -9,6 +9,7 @@
 
 #include "chin_box.h"
 #include "file_cache.h"
+#include "no_memory.h"
 #include "regular_file.h"
 
 namespace facedetect_lib {
@@ -40,16 +41,15 @@ bool ReadChinFile(const std::string& path, std::string& modelPath) {
     const RegularFile chinFile(path);
     if (!chinFile.IsOpen() || chinFile.Size() > kMaxDataFileBytes) return false;
     std::filesystem::path model;
-    try {
+    const bool read = LoadUnlessNoMemory(chinFile.Size(), [&] {
         cv::FileStorage storage(chinFile.Path(), cv::FileStorage::READ | cv::FileStorage::FORMAT_XML);
         if (!storage.isOpened()) return false;
         const cv::FileNode node = storage[kModelTag];
         if (!node.isString()) return false;
         model = node.string();
-    } catch (const cv::Exception&) {  // malformed XML
-        return false;
-    }
-    if (model.empty()) return false;
+        return true;
+    });
+    if (!read || model.empty()) return false;
     if (model.is_relative()) model = std::filesystem::path(path).parent_path() / model;
     modelPath = model.string();
     return true;
@@ -59,12 +59,10 @@ bool LoadLandmarkModel(const std::string& modelPath) {
     return Cache().Refresh(modelPath, [](const std::string& file, dlib::shape_predictor& predictor) {
         const RegularFile model(file);
         if (!model.IsOpen()) return false;
-        try {
+        return LoadUnlessNoMemory(model.Size(), [&] {
             dlib::deserialize(model.Path()) >> predictor;
-        } catch (const std::exception&) {  // not a model; garbage may also claim absurd sizes
-            return false;
-        }
-        return predictor.num_parts() == 68;
+            return predictor.num_parts() == 68;
+        });
     });
 }
 

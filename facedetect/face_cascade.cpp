@@ -6,6 +6,7 @@
 #include <opencv2/objdetect.hpp>
 
 #include "file_cache.h"
+#include "no_memory.h"
 #include "regular_file.h"
 
 namespace facedetect_lib {
@@ -22,11 +23,8 @@ bool LoadFaceCascade(const std::string& path) {
     return Cache().Refresh(path, [](const std::string& file, cv::CascadeClassifier& classifier) {
         const RegularFile cascade(file);
         if (!cascade.IsOpen() || cascade.Size() > kMaxDataFileBytes) return false;
-        try {
-            return classifier.load(cascade.Path()) && !classifier.empty();
-        } catch (const cv::Exception&) {  // malformed XML
-            return false;
-        }
+        return LoadUnlessNoMemory(cascade.Size(),
+                                  [&] { return classifier.load(cascade.Path()) && !classifier.empty(); });
     });
 }
 

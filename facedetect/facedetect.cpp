@@ -12,6 +12,8 @@
 #include "chin_landmarks.h"
 #include "face_cascade.h"
 #include "image_file.h"
+#include "no_memory.h"
+#include "parallel_helpers.h"
 
 namespace facedetect_lib {
 namespace {
@@ -28,13 +30,15 @@ State& Shared() {
 }
 
 // The caller frees the library after every photo; staying loaded keeps the landmark model (about
-// 100 MB, slow to load) and the cascade for the next photo.
+// 100 MB, slow to load) and the cascade for the next photo. Only a library that stays may hand OpenCV
+// its own threads for the parallel loops.
 void KeepResident() {
     static std::once_flag once;
     std::call_once(once, [] {
         Dl_info info;
-        if (dladdr(reinterpret_cast<void*>(&KeepResident), &info) != 0 && info.dli_fname != nullptr)
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (dladdr(reinterpret_cast<void*>(&KeepResident), &info) != 0 && info.dli_fname != nullptr &&
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+            UseParallelHelpers();
     });
 }
 
@@ -86,6 +90,10 @@ extern "C" int facedetect(const char* image, unsigned char flag, const char* cas
         std::lock_guard<std::mutex> guard(state.lock);
         state.rects.clear();  // only a finished search replaces them, so a throw leaves none
         return facedetect_lib::Detect(state, image, flag, cascade, mode, minNeighbours);
+    } catch (const std::bad_alloc&) {
+        return FACEDETECT_OUT_OF_MEMORY;
+    } catch (const cv::Exception& error) {
+        return facedetect_lib::IsNoMemory(error) ? FACEDETECT_OUT_OF_MEMORY : FACEDETECT_INTERNAL_ERROR;
     } catch (...) {
         return FACEDETECT_INTERNAL_ERROR;
     }

@@ -67,7 +67,9 @@
  *   -4  the image is too large (100,000,000 pixels or more, or a file over 1 GiB)
  *   -5  the cascade file is missing, unreadable, over 64 MiB or neither an OpenCV cascade nor a chin file
  *   -6  the landmark model named by the chin file is missing, unreadable or not a landmark model
- *   -8  internal error (out of memory or an unexpected failure inside OpenCV or dlib)
+ *   -8  internal error (an unexpected failure inside OpenCV or dlib)
+ *   -9  out of memory: no room for the image, the cascade, the landmark model or the search (a damaged
+ *       data file that claims absurd sizes is not taken for this: it gives -5 or -6)
  *
  * Residency: loading the landmark model takes about a second, and the caller loads and frees this library
  * for every photo. So the first call of setMinSize or facedetect marks the library as never to be
@@ -93,7 +95,8 @@ enum {
     FACEDETECT_IMAGE_TOO_LARGE = -4,
     FACEDETECT_CASCADE_INVALID = -5,
     FACEDETECT_MODEL_INVALID = -6,
-    FACEDETECT_INTERNAL_ERROR = -8
+    FACEDETECT_INTERNAL_ERROR = -8,
+    FACEDETECT_OUT_OF_MEMORY = -9
 };
 
 #define FACEDETECT_EXPORT __attribute__((visibility("default")))

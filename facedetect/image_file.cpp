@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "facedetect.h"
 #include "jpeg_grey.h"
+#include "png_grey.h"
 #include "regular_file.h"
 
 namespace facedetect_lib {
@@ -31,12 +30,11 @@ int DecodePngGrey(const std::string& bytes, cv::Mat& grey) {
     if (width == 0 || height == 0) return FACEDETECT_IMAGE_INVALID;
     if (std::uint64_t(width) * height >= kMaxPixels) return FACEDETECT_IMAGE_TOO_LARGE;
     // A damaged PNG is left to the decoder, which checks every chunk.
-    const cv::Mat encoded(1, int(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    grey = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE | cv::IMREAD_IGNORE_ORIENTATION);
-    if (grey.empty() || grey.cols != int(width) || grey.rows != int(height)) return FACEDETECT_IMAGE_INVALID;
-    return 0;
+    cv::Mat decoded(int(height), int(width), CV_8UC1);
+    const int status = DecodePng(b, bytes.size(), decoded.data, decoded.step);
+    if (status == 0) grey = decoded;
+    return status;
 }
-
 }  // namespace
 
 int LoadGreyImage(const std::string& path, cv::Mat& grey) {

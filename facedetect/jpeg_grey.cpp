@@ -81,7 +81,10 @@ bool ReadRows(Reader* reader, unsigned char* out, std::size_t step) {
     jpeg_start_decompress(&info);
     if (cmyk) {
         row = static_cast<unsigned char*>(std::malloc(std::size_t(info.output_width) * 4));
-        if (!row) return false;
+        if (!row) {
+            reader->errors.msg_code = JERR_OUT_OF_MEMORY;
+            return false;
+        }
     }
     while (info.output_scanline < info.output_height) {
         unsigned char* target = out + std::size_t(info.output_scanline) * step;
@@ -97,6 +100,11 @@ bool ReadRows(Reader* reader, unsigned char* out, std::size_t step) {
     return true;
 }
 
+// Why reading stopped: no memory for the decoder's tables or rows, or a damaged file.
+int Failure(const Reader& reader) {
+    return reader.errors.msg_code == JERR_OUT_OF_MEMORY ? FACEDETECT_OUT_OF_MEMORY : FACEDETECT_IMAGE_INVALID;
+}
+
 struct ReaderGuard {
     Reader* reader;
     ~ReaderGuard() { jpeg_destroy_decompress(&reader->info); }
@@ -110,14 +118,13 @@ int DecodeJpegGrey(const unsigned char* data, std::size_t size, std::uint64_t ma
     const ReaderGuard guard{&reader};
     // libjpeg itself refuses sides over 65500 pixels.
     if (!started)
-        return reader.errors.msg_code == JERR_IMAGE_TOO_BIG ? FACEDETECT_IMAGE_TOO_LARGE
-                                                            : FACEDETECT_IMAGE_INVALID;
+        return reader.errors.msg_code == JERR_IMAGE_TOO_BIG ? FACEDETECT_IMAGE_TOO_LARGE : Failure(reader);
     const std::uint64_t width = reader.info.image_width;
     const std::uint64_t height = reader.info.image_height;
     if (width == 0 || height == 0) return FACEDETECT_IMAGE_INVALID;
     if (width * height >= maxPixels) return FACEDETECT_IMAGE_TOO_LARGE;
     cv::Mat decoded(int(height), int(width), CV_8UC1);
-    if (!ReadRows(&reader, decoded.data, decoded.step)) return FACEDETECT_IMAGE_INVALID;
+    if (!ReadRows(&reader, decoded.data, decoded.step)) return Failure(reader);
     grey = decoded;
     return 0;
 }

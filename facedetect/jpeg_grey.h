@@ -12,8 +12,9 @@
 namespace facedetect_lib {
 
 // 8-bit grey as OpenCV's reading in grey gives it: the luma channel, or for CMYK files the luma of the
-// colours. Returns 0, FACEDETECT_IMAGE_INVALID (damaged, cut off before its end marker, not a JPEG) or
-// FACEDETECT_IMAGE_TOO_LARGE (maxPixels or more).
+// colours. Returns 0, FACEDETECT_IMAGE_INVALID (damaged, cut off before its end marker, not a JPEG),
+// FACEDETECT_IMAGE_TOO_LARGE (maxPixels or more) or FACEDETECT_OUT_OF_MEMORY (for the decoder's own
+// memory; the picture's raises cv::Exception).
 int DecodeJpegGrey(const unsigned char* data, std::size_t size, std::uint64_t maxPixels, cv::Mat& grey);
 
 }  // namespace facedetect_lib

@@ -40,6 +40,8 @@ const char kTempWriteFailed[] = "一時保存ファイルの保存に失敗し�
 
 // The library's status of a search that found nothing: a success.
 constexpr int kNothingFound = -7;
+// Its status of a search that ran out of memory.
+constexpr int kNoMemory = -9;
 
 // Candidates of the second pass that are looked at.
 constexpr int kMaxCandidates = 10;
@@ -100,6 +102,7 @@ struct FaceSearch {
     face::Box Face;
     face::Chin ChinFound;
     bool SecondPass = false, StripWriteFailed = false;
+    bool NoMemory = false;       // a pass ran out of memory: the search stops there
     std::exception_ptr Failure;  // what the passes raised, reported after the wait
     std::vector<face::SamplePoint> FirstDots, CandidateDots;
 
@@ -122,13 +125,22 @@ struct FaceSearch {
         SetMinSize(MinSize, MinSize);
         Status = Facedetect(Image.c_str(), 0, kFaceCascade, 0, Neighbours);
         if (Status == kNothingFound) Status = 0;
+        if (Status == kNoMemory) {
+            NoMemory = true;
+            return;
+        }
         Count = GetRect(-1, -1);
         Face = ReadRect(GetRect, 0);
 
         const bool valid = Valid(Face, FirstDots);
         if (face::NeedsSecondPass(Count, Face, W, H, UpperHalf, valid)) {
             SecondPass = true;
-            if (Facedetect(Image.c_str(), 0, kFaceCascade, 1, Neighbours) == kNothingFound) Status = 0;
+            const int second = Facedetect(Image.c_str(), 0, kFaceCascade, 1, Neighbours);
+            if (second == kNothingFound) Status = 0;
+            if (second == kNoMemory) {
+                NoMemory = true;
+                return;
+            }
             int m = GetRect(-1, -1);
             if (m > 0) {
                 if (m > kMaxCandidates) m = kMaxCandidates;
@@ -154,11 +166,19 @@ struct FaceSearch {
         try {
             WriteRecognitionImage(Image, EncodeJpeg(*Strip, Quality));
         } catch (const std::exception&) {
-            StripWriteFailed = true;
+            if (IsOutOfMemory(std::current_exception()))
+                NoMemory = true;
+            else
+                StripWriteFailed = true;
             return;
         }
         SetMinSize(MinSize / 8, MinSize / 8);
-        Facedetect(Image.c_str(), 0, kChinFile, 0, Neighbours);
+        // The chin's status is not looked at, but for a want of memory: a frame fitted without the chin
+        // it could not search for would be another frame.
+        if (Facedetect(Image.c_str(), 0, kChinFile, 0, Neighbours) == kNoMemory) {
+            NoMemory = true;
+            return;
+        }
         ChinFound.Count = GetRect(-1, -1);
         if (ChinFound.Count > 0) {
             ChinFound.Box = ReadRect(GetRect, 0);
@@ -176,11 +196,11 @@ void TForm1::BitBtn9Click(TObject* Sender) { DetectFaceWithRetry(Sender); }
 int TForm1::DetectFaceWithRetry(TObject* Sender) {
     int r = DetectFace(Sender);
     // Two more tries, a quarter turn each way from where the photo stood; the last one tried stays. A
-    // recognition that found its face, that has no cascade to look with or that could not write its files
-    // is not tried again.
+    // recognition that found its face, that has no cascade to look with, that could not write its files or
+    // that ran out of memory is not tried again.
     for (int step : {900, -1800}) {
         if (r == result::Ok || r == result::NoFaceCascade || FState.RecognitionNotWritten ||
-            !Form2->RetryTurned())
+            FState.RecognitionOutOfMemory || !Form2->RetryTurned())
             break;
         FState.RotationTenths = rotation::Stepped(FState.RotationTenths, step);
         {
@@ -255,6 +275,7 @@ int TForm1::DetectFace(TObject* Sender) {
     if (FState.Busy) return result::Ok;
     BusyScope busy(FState.Busy);
     FState.RecognitionNotWritten = false;
+    FState.RecognitionOutOfMemory = false;
 
     ResizeFrame->SetControl(nullptr);
     Image3->Hide();
@@ -293,6 +314,7 @@ int TForm1::DetectFace(TObject* Sender) {
     };
     // Memory that ran out is said as such, whichever thread found it out.
     auto outOfMemory = [&](int Code) {
+        FState.RecognitionOutOfMemory = true;
         Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
         closing();
         return Code;
@@ -322,12 +344,17 @@ int TForm1::DetectFace(TObject* Sender) {
             WriteRecognitionImage(image, EncodeJpeg(*FState.SquarePhotoBitmap, Form2->JpegQuality()));
         }
     } catch (const std::exception&) {
+        if (IsOutOfMemory(std::current_exception())) return outOfMemory(result::TempImageNotWritten);
         return notWritten(kTempWriteFailed, programFolder + "/" + image, result::TempImageNotWritten);
     }
     TakenOver.TempJpeg = std::vector<unsigned char>();
 
     HMODULE module = LoadLibraryA((FState.AppFolder + kLibraryFile).c_str());
-    if (module == nullptr) return refuse("DLLの読み込みに失敗しました。(1)", result::LibraryNotLoaded);
+    if (module == nullptr) {
+        // No room to map the library is a want of memory, not a missing library.
+        if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) return outOfMemory(result::LibraryNotLoaded);
+        return refuse("DLLの読み込みに失敗しました。(1)", result::LibraryNotLoaded);
+    }
     LibraryHold library(module);
     // The library goes before the box of a missing export.
     auto missing = [&](int Number, int Code) {
@@ -375,9 +402,9 @@ int TForm1::DetectFace(TObject* Sender) {
         Application->ProcessMessages();
     }
     for (const face::SamplePoint& dot : search.CandidateDots) DrawSampleDot(dot);
-    if (search.Failure) {
+    if (search.Failure || search.NoMemory) {
         library.Free();
-        if (IsOutOfMemory(search.Failure)) return outOfMemory(result::LibraryFailed);
+        if (search.NoMemory || IsOutOfMemory(search.Failure)) return outOfMemory(result::LibraryFailed);
         return refuse("DLLの読み込みに失敗しました。", result::LibraryFailed);
     }
     if (search.StripWriteFailed) {
@@ -439,6 +466,8 @@ int TForm1::DetectFace(TObject* Sender) {
                     result::NotRecognised);
     }
     if (PlaceFaceFrame(fit) != result::Ok) {
+        // The out-of-memory box has been shown.
+        FState.RecognitionOutOfMemory = true;
         closing();
         return result::NoOverlayMemory;
     }

@@ -25,6 +25,7 @@ struct MainWindowState {
     // The recognition of the photo in the workspace could not write its image or the face crop: its frame
     // was never fitted.
     bool RecognitionNotWritten = false;
+    bool RecognitionOutOfMemory = false;  // the last recognition ended with the out-of-memory box
     bool StartingUp = false;
     std::unique_ptr<TStringList> BatchList;
     bool BatchMode = false;

@@ -117,9 +117,13 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
         return FinishBatchList(Sender);
     // Only a photo that loaded is ever composed (a photo that failed to load leaves PhotoPath empty).
     if (FState.PhotoPath.empty()) return EndSheetStep(false, result::NoPhoto);
-    // The automatic loop never composes a photo whose recognition could not write its files: its frame was
-    // never fitted, and the box has named the file. A silent batch passes over it, as over a crop it
-    // refuses; otherwise the loop stops at it.
+    // The automatic loop does not compose a photo with a frame its recognition could not fit for want of
+    // memory (said already): it stops at the photo, which a new recognition or "スキップ" takes up again.
+    if (FState.RecognitionOutOfMemory && FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad())
+        return EndSheetStep(true, result::NoPhotoMemory);
+    // Nor a photo whose recognition could not write its files: its frame was never fitted, and the box has
+    // named the file. A silent batch passes over it, as over a crop it refuses; otherwise the loop stops
+    // at it.
     const bool unfitted =
         FState.RecognitionNotWritten && FState.BatchMode && CheckBox3->Checked() && Form2->RecogniseOnLoad();
     if (unfitted && !SilentBatch()) return EndSheetStep(true, result::NotWritten);
@@ -138,18 +142,25 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     FState.PhotoBitmap->SetPixelFormat(pf24bit);
     // A frame cut at the right or bottom edge has its remaining part stretched to the full crop.
     const TRect whole = Rect(0, 0, crop.W, crop.H), source = Rect(crop.X, crop.Y, crop.Right, crop.Bottom);
-    if (crop.Right > crop.X && crop.Bottom > crop.Y) {
-        // The copy writes every pixel: the crop goes into the last crop's storage, and the photo's pixels,
-        // which the untouched copy shares, are let go.
-        CropStorage.SetPixelFormat(pf24bit);
-        CropStorage.SetSizeForOverwrite(crop.W, crop.H);
-        CropStorage.Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
-        FState.PhotoBitmap->SwapPixels(CropStorage);
-        CropStorage.Assign(nullptr);
-    } else {
-        // Wholly outside the square: the crop keeps the photo's top left and is white beyond it.
-        FState.PhotoBitmap->SetSize(crop.W, crop.H);
-        FState.PhotoBitmap->Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
+    const bool cropped = MakingBitmaps([&] {
+        if (crop.Right > crop.X && crop.Bottom > crop.Y) {
+            // The copy writes every pixel: the crop goes into the last crop's storage, and the photo's
+            // pixels, which the untouched copy shares, are let go.
+            CropStorage.SetPixelFormat(pf24bit);
+            CropStorage.SetSizeForOverwrite(crop.W, crop.H);
+            CropStorage.Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
+            FState.PhotoBitmap->SwapPixels(CropStorage);
+            CropStorage.Assign(nullptr);
+        } else {
+            // Wholly outside the square: the crop keeps the photo's top left and is white beyond it.
+            FState.PhotoBitmap->SetSize(crop.W, crop.H);
+            FState.PhotoBitmap->Canvas()->CopyRect(whole, FState.SquarePhotoBitmap->Canvas(), source);
+        }
+    });
+    if (!cropped) {
+        // No room for the crop (said already): the photo stays for another press.
+        SetWorkButtonsEnabled(true);
+        return EndSheetStep(true, result::NoSheetMemory);
     }
     ShowMemoryStatus();
 
@@ -168,7 +179,13 @@ int TForm1::AddPhotoToSheet(TObject* Sender) {
     const bool passOver = composed == result::CropRefused && SilentBatch();
     if (composed != result::Ok && !passOver) return EndSheetStep(true, composed);
 
-    if (FState.BatchMode && !OpenNextBatchEntry()) return FinishBatchList(Sender);
+    if (FState.BatchMode) {
+        const int next = OpenNextBatchEntry();
+        // Memory ran out opening the next photo (said already): the batch stops there, its sheet in
+        // progress kept for the steps still to come.
+        if (next == result::NoPhotoMemory) return EndSheetStep(false, next);
+        if (next != result::Ok) return FinishBatchList(Sender);
+    }
     return EndSheetStep(true, result::Ok);
 }
 

@@ -105,7 +105,8 @@ void TForm1::WMDropFiles(TMessage& Message) {
                 FState.MessageTitle, MB_OK | MB_ICONINFORMATION);
         } else {
             FState.BatchMode = true;
-            if (OpenBatchEntry(true)) {
+            const int opened = OpenBatchEntry(true);
+            if (opened == result::Ok) {
                 if (Form2->RecogniseOnLoad()) BitBtn9->Click();
                 if (FState.JpegCount > 1) {
                     BitBtn10->Show();
@@ -113,13 +114,15 @@ void TForm1::WMDropFiles(TMessage& Message) {
                     CheckBox4->Show();
                 }
             } else {
-                // Not one photo loads: no batch, nothing to recognise or compose.
+                // Not one photo loads, or memory ran out (said already): no batch, nothing to recognise or
+                // compose.
                 FState.BatchMode = false;
                 FState.BatchIndex = 0;
-                Application->MessageBox(Format("このフォルダ内の画像は読み込めませんでした。\n"
-                                               "読み込めなかった画像はエラーログに記録しました。\n%s",
-                                               ErrorLogPath().c_str()),
-                                        FState.MessageTitle, MB_OK | MB_ICONWARNING);
+                if (opened != result::NoPhotoMemory)
+                    Application->MessageBox(Format("このフォルダ内の画像は読み込めませんでした。\n"
+                                                   "読み込めなかった画像はエラーログに記録しました。\n%s",
+                                                   ErrorLogPath().c_str()),
+                                            FState.MessageTitle, MB_OK | MB_ICONWARNING);
             }
         }
     }
@@ -175,11 +178,13 @@ void TForm1::PassOverSheetedEntries() {
                                                       FileExists, SameFile);
 }
 
-bool TForm1::OpenBatchEntry(bool Recentre) {
+int TForm1::OpenBatchEntry(bool Recentre) {
     for (;;) {
         PassOverSheetedEntries();
-        if (FState.BatchIndex >= FState.BatchList->Count()) return false;
-        if (OpenPhoto(FState.BatchList->Strings(FState.BatchIndex), Recentre) == result::Ok) return true;
+        if (FState.BatchIndex >= FState.BatchList->Count()) return result::NoPhoto;
+        const int opened = OpenPhoto(FState.BatchList->Strings(FState.BatchIndex), Recentre);
+        // A want of memory is no fault of the photo: it is neither logged nor passed over.
+        if (opened == result::Ok || opened == result::NoPhotoMemory) return opened;
         PassOverUnreadableEntry(FState.BatchList->Strings(FState.BatchIndex));
         ++FState.BatchIndex;
     }
@@ -193,29 +198,42 @@ void TForm1::PassOverUnreadableEntry(const std::string& Entry) {
     Application->ProcessMessages();
 }
 
-bool TForm1::OpenNextBatchEntry() {
+int TForm1::OpenNextBatchEntry() {
     ++FState.BatchIndex;
     if (FState.BatchIndex < FState.BatchList->Count() && !CheckBox4->Checked()) {
         FState.RotationTenths = 0;
         Edit4->SetText("0");
     }
-    if (!OpenBatchEntry(!CheckBox4->Checked())) return false;
+    const int opened = OpenBatchEntry(!CheckBox4->Checked());
+    if (opened == result::NoPhotoMemory) {
+        // It stays the next photo: "スキップ" tries it again.
+        --FState.BatchIndex;
+        return opened;
+    }
+    if (opened != result::Ok) return opened;
     if (Form2->RecogniseOnLoad()) {
         // The flag of the press or the skip that opened the photo is let go: the recognition takes it itself
         // and refuses to run while it is set.
         FState.Busy = false;
         DetectFaceWithRetry(this);
+        // Not composed with a frame the recognition could not fit; it stays the next photo.
+        if (FState.RecognitionOutOfMemory) {
+            --FState.BatchIndex;
+            return result::NoPhotoMemory;
+        }
     }
-    return true;
+    return result::Ok;
 }
 
 void TForm1::BitBtn10Click(TObject* Sender) {
     if (FState.Busy) return;
     BusyScope busy(FState.Busy);
-    if (FState.BatchMode && !OpenNextBatchEntry()) {
-        BitBtn3->SetEnabled(false);
-        BitBtn10->Hide();
-    }
+    if (!FState.BatchMode) return;
+    const int opened = OpenNextBatchEntry();
+    if (opened == result::Ok) return;
+    // Nothing to compose; the button stays while photos are left.
+    BitBtn3->SetEnabled(false);
+    if (opened != result::NoPhotoMemory) BitBtn10->Hide();
 }
 
 void TForm1::BitBtn11Click(TObject* Sender) {

@@ -48,6 +48,7 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
     FState.PhotoBitmap->SetSize(1, 1);
     FState.PhotoPath.clear();
     FState.RecognitionNotWritten = false;
+    FState.RecognitionOutOfMemory = false;
     TakenOver.ViewReady = false;
     TakenOver.TempJpeg.clear();
     // A photo made ahead (batch) comes decoded and reduced; every step the operator sees stays. The
@@ -68,6 +69,8 @@ int TForm1::LoadPhotoFile(TObject* Sender, const std::string& Path) {
             LoadJpegFile(Path, FState.PhotoBitmap.get());
         } catch (const std::exception&) {
             FState.PhotoBitmap->SetSize(1, 1);
+            // A want of memory is no fault of the photo; it is named where the photo is opened.
+            if (IsOutOfMemory(std::current_exception())) throw;
             return result::PhotoUndecodable;
         }
         w = FState.PhotoBitmap->Width();
@@ -168,7 +171,7 @@ int TForm1::SaveBitmapAsJpeg(TObject* Sender, const std::string& Path, TBitmap* 
         const std::vector<unsigned char> bytes = PhotoFileBytes(*Bitmap);
         WriteFileAtomic(Path, bytes.data(), bytes.size());
     } catch (const std::exception&) {  // out of memory too: the caller must get its result back
-        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+        ShowWriteFailure(std::current_exception(), "保存に失敗しました。", FState.MessageTitle);
         return result::NotWritten;
     }
     return result::Ok;

@@ -36,6 +36,13 @@ bool NewPicture(TImage* Image, int Width, int Height, TColor Fill) {
 }  // namespace
 
 int TForm1::OpenPhoto(const std::string& Path, bool Recentre) {
+    int opened = result::Ok;
+    // The box names a want of memory; the photo is in the workspace only if it was loaded before.
+    if (MakingBitmaps([&] { opened = LoadAndShowPhoto(Path, Recentre); })) return opened;
+    return result::NoPhotoMemory;
+}
+
+int TForm1::LoadAndShowPhoto(const std::string& Path, bool Recentre) {
     if (LoadPhotoFile(this, Path) != result::Ok) return result::PhotoNotLoaded;
 
     ScrollBox1->HorzScrollBar()->SetPosition(0);

@@ -102,6 +102,7 @@ int TForm1::WriteTrimmedCopy() {
         return result::NotWritten;
     const std::string folder = ExtractFileDir(path);
     bool written = false;
+    std::exception_ptr failure;
     if (SetCurrentDir(folder) || (ForceDirectories(folder) && SetCurrentDir(folder))) {
         try {
             // Written whole beside the target and renamed over it, so a failure keeps an older copy.
@@ -109,11 +110,12 @@ int TForm1::WriteTrimmedCopy() {
             WriteFileAtomic(path, bytes.data(), bytes.size());
             written = true;
         } catch (const std::exception&) {  // out of memory too
+            failure = std::current_exception();
         }
     }
     if (!written) {
-        Application->MessageBox(Format("トリミング画像の保存に失敗しました。\n%s", path.c_str()),
-                                FState.MessageTitle, MB_OK);
+        ShowWriteFailure(failure, Format("トリミング画像の保存に失敗しました。\n%s", path.c_str()),
+                         FState.MessageTitle);
         return result::NotWritten;
     }
     return result::Ok;
@@ -134,6 +136,7 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
     if (entered != result::Ok) return entered;
     // The finished sheet, density and all, takes the first number no file has, and never replaces one: a
     // second window saving into this folder meanwhile keeps its sheet, and this one takes the next number.
+    std::exception_ptr failure;
     try {
         const std::vector<unsigned char> bytes = PhotoFileBytes(*FState.SheetBitmap);
         TPendingFile file(prefix + sheet::IndexSheetName(0), bytes.data(), bytes.size());
@@ -141,10 +144,11 @@ int TForm1::SaveIndexSheet(TObject* Sender, std::string& Path) {
             sheet::ClaimFirstFreeIndexPath(prefix, [&file](const std::string& p) { return file.Claim(p); });
     } catch (const std::exception&) {  // out of memory too
         Path.clear();
+        failure = std::current_exception();
     }
     // Also when every number is taken.
     if (Path.empty()) {
-        Application->MessageBox("保存に失敗しました。", FState.MessageTitle, MB_OK);
+        ShowWriteFailure(failure, "保存に失敗しました。", FState.MessageTitle);
         return result::NotWritten;
     }
     return result::Ok;

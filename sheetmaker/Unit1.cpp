@@ -44,6 +44,13 @@ bool IsOutOfMemory(const std::exception_ptr& Failure) {
     }
 }
 
+void ShowWriteFailure(const std::exception_ptr& Failure, const std::string& Text, const std::string& Title) {
+    if (IsOutOfMemory(Failure))
+        Application->MessageBox(kOutOfMemoryText, kOutOfMemoryTitle, MB_OK);
+    else
+        Application->MessageBox(Text, Title, MB_OK);
+}
+
 bool MakingBitmaps(const std::function<void()>& Body) {
     try {
         Body();

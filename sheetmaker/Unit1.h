@@ -40,6 +40,9 @@ extern const char* const kOutOfMemoryText;
 bool MakingBitmaps(const std::function<void()>& Body);
 // Whether Failure is a want of memory (or of resources for a bitmap): the out-of-memory box's case.
 bool IsOutOfMemory(const std::exception_ptr& Failure);
+// A file that could not be written: the out-of-memory box when Failure is a want of memory, else the box
+// with Text and Title.
+void ShowWriteFailure(const std::exception_ptr& Failure, const std::string& Text, const std::string& Title);
 
 class TForm1 : public TForm {
   public:
@@ -158,11 +161,13 @@ class TForm1 : public TForm {
     void BitBtn11Click(TObject* Sender);
     // The skip-existing rule: BatchIndex moves past entries whose one-person sheet exists.
     void PassOverSheetedEntries();
-    // The next photo of the batch opened (and recognised when set); false when the list is used up.
-    bool OpenNextBatchEntry();
+    // The next photo of the batch opened (and recognised when set): result::Ok, NoPhoto when the list is
+    // used up, or NoPhotoMemory when memory ran out opening or recognising it (it stays the next photo).
+    int OpenNextBatchEntry();
     // From BatchIndex on, the first entry without its sheet that loads is opened; entries that do not
-    // load are logged and passed over. False when none is left.
-    bool OpenBatchEntry(bool Recentre);
+    // load are logged and passed over. result::Ok, NoPhoto when none is left, or NoPhotoMemory when
+    // memory ran out opening an entry (BatchIndex stays on it).
+    int OpenBatchEntry(bool Recentre);
     // A batch entry that cannot be read: a line in the error log and a note in the status bar.
     void PassOverUnreadableEntry(const std::string& Entry);
 
@@ -187,7 +192,9 @@ class TForm1 : public TForm {
     int RotateBitmapSmooth(TBitmap* Source, TBitmap* Target, double AngleTenths);
 
     // ---- PhotoView.cpp: view, zoom, crop-frame placement ----
+    // Result::Ok, PhotoNotLoaded, or NoPhotoMemory after the out-of-memory box.
     int OpenPhoto(const std::string& Path, bool Recentre);
+    int LoadAndShowPhoto(const std::string& Path, bool Recentre);
     int DrawPhotoToView(TBitmap* Source);
     void SetupCropFrame(bool Recentre);
     // The crop overlay made anew and the frame re-armed on it (recentred at the largest slot's size when

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "AllocatorSettings.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -15,6 +16,8 @@ namespace {
 int WinMain() {
     try {
         Application->Initialize();
+        // No window could be painted; the platform has said why.
+        if (Application->Terminated()) return 1;
         Application->SetTitle("Pelmora");
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
@@ -36,4 +39,7 @@ int WinMain() {
 
 }  // namespace
 
-int main() { return WinMain(); }
+int main() {
+    UseProgramAllocatorSettings();
+    return WinMain();
+}

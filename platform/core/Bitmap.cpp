@@ -1,5 +1,4 @@
 // 24-bit bitmaps and the Windows BMP file format.
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -14,15 +13,6 @@
 namespace {
 // Same ceiling as for JPEG pictures: a header may not make us reserve more.
 constexpr long long BmpMaxPixels = 100000000LL;
-
-// Picture-sized blocks are mapped on their own and go back to the system when freed. With the allocator's
-// moving threshold, blocks of pictures freed by the threads that prepare photos stay in those threads'
-// arenas, and the process keeps several photos' worth of memory it no longer uses.
-const bool LargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
-// Freed memory at the top of a heap is kept up to this much rather than given back: when the address
-// space runs out, the toolkit still finds room there for what it needs to paint (the glyphs of the out-of-
-// memory box among others), where otherwise it would fail inside its painting and end the process.
-const bool HeapReserveKept = mallopt(M_TOP_PAD, 1 << 20) == 1;
 
 int RowBytesFor(int Width) { return (Width * 3 + 3) & ~3; }
 

@@ -61,6 +61,11 @@ void InitErrors(ErrorState& Err) {
 
 enum DecodeStatus { DecodeOk, DecodeFailed, DecodeTooLarge, DecodeNoMemory };
 
+// What a libjpeg error means: its memory manager found no memory, or anything else (Otherwise).
+DecodeStatus ErrorStatus(const ErrorState& Err, DecodeStatus Otherwise) {
+    return Err.Pub.msg_code == JERR_OUT_OF_MEMORY ? DecodeNoMemory : Otherwise;
+}
+
 // Where the decoded rows go: Prepare sizes the destination and returns its first row and the distance
 // between rows, or null when there is no memory. It never throws.
 struct DecodeTarget {
@@ -86,7 +91,7 @@ DecodeStatus DecodeCore(const unsigned char* Data, unsigned long Size, const Dec
         jpeg_destroy_decompress(&info);
         std::free(row);
         std::snprintf(Message, JMSG_LENGTH_MAX, "%s", err.Message);
-        return failure;
+        return ErrorStatus(err, failure);
     }
     jpeg_create_decompress(&info);
     progress.progress_monitor = OnProgress;
@@ -255,7 +260,7 @@ DecodeStatus StartRows(RowReaderState* S, const unsigned char* Data, unsigned lo
     InitErrors(S->Err);
     if (setjmp(S->Err.Jump)) {
         std::snprintf(Message, JMSG_LENGTH_MAX, "%s", S->Err.Message);
-        return failure;
+        return ErrorStatus(S->Err, failure);
     }
     jpeg_create_decompress(info);
     S->Created = true;
@@ -287,7 +292,7 @@ DecodeStatus ReadRowsCore(RowReaderState* S, unsigned char* const* Rows, int Cou
     jpeg_decompress_struct* info = &S->Info;
     if (setjmp(S->Err.Jump)) {
         std::snprintf(Message, JMSG_LENGTH_MAX, "%s", S->Err.Message);
-        return DecodeFailed;
+        return ErrorStatus(S->Err, DecodeFailed);
     }
     const size_t w = info->output_width;
     for (int k = 0; k < Count; ++k) {
@@ -340,6 +345,8 @@ void DecodeInto(const unsigned char* Data, size_t Size, TBitmap* Dest) {
 std::string ReadJpegFile(const std::string& FileName) {
     try {
         return ReadFileBytes(FileName);
+    } catch (const EOutOfMemory&) {  // no fault of the file
+        throw;
     } catch (const Exception& e) {
         throw EJPEG(e.Message());
     }

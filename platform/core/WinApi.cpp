@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,9 +215,41 @@ HINSTANCE ShellExecuteA(HWND Wnd, const char* Operation, const char* File, const
     return result(SpawnDetached({opener, file}) ? Done : NoAssociation);
 }
 
+// ---- errors
+
+namespace {
+thread_local DWORD LastError = 0;
+}  // namespace
+
+DWORD GetLastError() { return LastError; }
+
+void SetLastError(DWORD ErrorCode) { LastError = ErrorCode; }
+
 // ---- shared libraries
 
+namespace {
+
+// The loader names what it could not map or allocate, but not always why (its message for a segment it
+// could not map carries no error number). It is a want of memory when the address space has no room left
+// for the mapping: the library and what it loads with it take some 40 MB.
+bool LoaderLackedMemory(const char* Message) {
+    const std::string message = Message ? Message : "";
+    for (const char* words :
+         {"Cannot allocate memory", "out of memory", "cannot allocate", "failed to map", "cannot map"})
+        if (message.find(words) != std::string::npos) {
+            constexpr size_t kRoom = size_t(64) << 20;
+            void* room = mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (room == MAP_FAILED) return true;
+            munmap(room, kRoom);
+            return false;
+        }
+    return false;
+}
+
+}  // namespace
+
 HMODULE LoadLibraryA(const char* FileName) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
     if (!FileName || !*FileName) return nullptr;
     std::string path = FileName;
     // Only the program folder is searched for a plain name, never the current folder.
@@ -228,8 +261,12 @@ HMODULE LoadLibraryA(const char* FileName) {
     }
     // dlopen opens with a blocking read: a FIFO or device in the library's place would hold the window.
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (stat(path.c_str(), &st) != 0) return nullptr;
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    if (!S_ISREG(st.st_mode)) return nullptr;
+    HMODULE module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr && LoaderLackedMemory(dlerror())) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return module;
 }
 
 FARPROC GetProcAddress(HMODULE Module, const char* ProcName) {

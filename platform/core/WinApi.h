@@ -63,10 +63,22 @@ constexpr int SW_SHOWDEFAULT = 10;
 HINSTANCE ShellExecuteA(HWND Wnd, const char* Operation, const char* File, const char* Parameters,
                         const char* Directory, int ShowCmd);
 
+// ---- errors
+
+// The calling thread's last error, set by the calls that say so.
+DWORD GetLastError();
+void SetLastError(DWORD ErrorCode);
+
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
+
 // ---- shared libraries
 
 // A plain name "x.dll" is looked up as "libx.so" in the program folder; a path is opened as given
-// (with ".dll" read as ".so"). Null on failure.
+// (with ".dll" read as ".so"). Null on failure, and the last error says why: ERROR_MOD_NOT_FOUND (no such
+// file), ERROR_NOT_ENOUGH_MEMORY (no address space left to map it or what it needs) or
+// ERROR_BAD_EXE_FORMAT (anything else: not a library, a library missing, a special file).
 HMODULE LoadLibraryA(const char* FileName);
 FARPROC GetProcAddress(HMODULE Module, const char* ProcName);
 BOOL FreeLibrary(HMODULE Module);

@@ -445,6 +445,13 @@ void TApplication::Initialize() {
     IgnoreFileSizeSignal();
     EnsureQtApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    // Without the thread that reads the window system's events no window could be shown or used: the
+    // program ends instead, saying why where it still can.
+    if (!StartToolkitThreads() && !FTerminated) {
+        std::fprintf(stderr, "%s: no thread can be started for the window system's events\n",
+                     ProgramFilePath().c_str());
+        Terminate();
+    }
 }
 
 std::string TApplication::ExeName() const { return ProgramFilePath(); }

@@ -143,6 +143,8 @@ class TApplication : public TComponent {
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
 
+    // Starts the toolkit and the threads it paints with; when none can be started the application is
+    // terminated at once (Terminated()), since no window could be painted.
     void Initialize();
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }

@@ -1,11 +1,16 @@
 #include "QtRuntime.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QThread>
+#include <QThreadPool>
 #include <QTranslator>
+
+#include <dlfcn.h>
 
 namespace {
 // The Windows font names the programs ask for, mapped to the IPA fonts installed in their place.
@@ -55,6 +60,29 @@ void InstallToolkitTranslation() {
         delete translator;
     }
 }
+
+int GRefusedThreadStarts = 0;
+QtMessageHandler GPreviousHandler = nullptr;
+// Whether the bus thread runs: unknown (not asked for at start-up), yes or no.
+enum class BusThread { Unknown, Running, Refused } GBusThread = BusThread::Unknown;
+// Whether a thread the toolkit started with the application was refused.
+bool GApplicationThreadRefused = false;
+
+// A thread that fails to start says so only through the toolkit's warning, from within the start.
+void CountRefusedStarts(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) ++GRefusedThreadStarts;
+    if (GPreviousHandler) GPreviousHandler(Type, Context, Text);
+}
+
+// Counts the threads the system refuses while Body runs.
+template <typename Body>
+int RefusedThreadStarts(Body body) {
+    GRefusedThreadStarts = 0;
+    GPreviousHandler = qInstallMessageHandler(CountRefusedStarts);
+    body();
+    qInstallMessageHandler(GPreviousHandler);
+    return GRefusedThreadStarts;
+}
 }  // namespace
 
 void EnsureQtApplication() {
@@ -69,8 +97,40 @@ void EnsureQtApplication() {
         static int argc = 1;
         static char name[] = "lumora";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        // The window system's events are read by a thread the toolkit starts with the application.
+        GApplicationThreadRefused = RefusedThreadStarts([] { new QApplication(argc, argv); }) > 0;
     }
     AddFontSubstitutions();
     InstallToolkitTranslation();
+}
+
+// The toolkit's painter hands large fills, image conversions and scalings to the threads of its global pool
+// and waits for them, unless the thread that asks is a thread of that pool: it asks this function. The
+// toolkit's libraries find this definition in the program before their own, and it answers yes for the
+// asking thread, so all that work stays on the thread that asked for it: a pool thread the system refuses
+// can never leave a window waiting. No other thread is in the pool: the programs give it no work.
+bool QThreadPool::contains(const QThread* Thread) const { return Thread == QThread::currentThread(); }
+
+bool StartToolkitThreads() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return true;
+    if (GBusThread == BusThread::Unknown) {
+        // Asking to close a connection that does not exist starts the thread without waiting for it.
+        const int refused = RefusedThreadStarts(
+            [] { QDBusConnection::disconnectFromBus(QStringLiteral("lumora-start-up")); });
+        GBusThread = refused == 0 ? BusThread::Running : BusThread::Refused;
+    }
+    return !GApplicationThreadRefused;
+}
+
+// The accessibility bridge asks for the session bus at the first text a window shows, and the toolkit
+// connects through its bus thread and waits for it. This definition takes the place of the toolkit's for
+// the program: when the system refused that thread, the answer is no connection, as on a machine without
+// a bus, and the bridge stays off instead of leaving the window waiting for good.
+QDBusConnection QDBusConnection::sessionBus() {
+    using SessionBus = QDBusConnection (*)();
+    static const auto toolkit =
+        reinterpret_cast<SessionBus>(dlsym(RTLD_NEXT, "_ZN15QDBusConnection10sessionBusEv"));
+    if (GBusThread == BusThread::Refused || toolkit == nullptr) return QDBusConnection(QString());
+    return toolkit();
 }

@@ -21,6 +21,7 @@ constexpr int PhotoUndecodable = -2;
 // Showing a photo (OpenPhoto, DrawPhotoToView).
 constexpr int PhotoNotLoaded = -1;
 constexpr int NoViewMemory = -1;
+constexpr int NoPhotoMemory = -2;  // no memory to load or show it; the box has said so
 
 // Writing an output file (SaveBitmapAsJpeg, EnterOutputFolder, AppendErrorLog, WriteTrimmedCopy,
 // SaveSheetFile, FinishSheet).

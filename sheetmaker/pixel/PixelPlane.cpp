@@ -5,12 +5,15 @@
 #include <cstring>
 #include <new>
 
-PixelPlane::PixelPlane()
-    : data_(static_cast<uint32_t*>(std::calloc(Elements + ReadSlack, sizeof(uint32_t)))) {
-    if (!data_) throw std::bad_alloc();
-}
-
 PixelPlane::~PixelPlane() { std::free(data_); }
+
+uint32_t* PixelPlane::Data() {
+    if (!data_) {
+        data_ = static_cast<uint32_t*>(std::calloc(Elements + ReadSlack, sizeof(uint32_t)));
+        if (!data_) throw std::bad_alloc();
+    }
+    return data_;
+}
 
 void PixelPlane::MarkWritten(int width, int height) {
     writtenWidth_ = std::max(writtenWidth_, std::min(std::max(width, 0), Side));
@@ -18,7 +21,8 @@ void PixelPlane::MarkWritten(int width, int height) {
 }
 
 void PixelPlane::Clear() {
-    if (writtenHeight_ == Side) {
+    // A buffer never written is never reserved here.
+    if (writtenWidth_ > 0 && writtenHeight_ == Side) {
         // Full-height columns are one contiguous run.
         std::memset(data_, 0, static_cast<std::size_t>(writtenWidth_) * Side * sizeof(uint32_t));
     } else {

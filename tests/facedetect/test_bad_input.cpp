@@ -2,10 +2,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <iterator>
+#include <tuple>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "Sanitizers.h"
 #include "SpecialFiles.h"
 #include "Watchdog.h"
 #include "support_library.h"
@@ -25,6 +28,11 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string ReadText(const std::string& path) {
+    const Bytes bytes = ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Offset of the first frame header (FF C0 or FF C2) of a JPEG file.
 size_t FrameHeader(const Bytes& jpeg) {
@@ -234,6 +242,67 @@ TEST_F(FaceLibraryTest, SpecialFilesInEveryRoleAreRefusedAtOnce) {
             EXPECT_EQ(role.status, lib.facedetect(image.c_str(), 0, cascade.c_str(), 0, 3)) << what;
             EXPECT_EQ(0, lib.getRect(-1, -1)) << what;
         }
+    }
+}
+
+// A damaged landmark model whose first matrix claims 2^40 rows: no memory can be had for it, and that is
+// the file's fault, not a want of memory.
+TEST_F(FaceLibraryTest, ModelClaimingAnAbsurdSizeIsNoModel) {
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "a sanitizer ends the program on a request new cannot give";
+    TempFolder temp;
+    // dlib's integers: a byte with the count of bytes that follow, then those bytes, lowest first.
+    WriteFile(temp.File("model.dat"), {0x01, 0x01, 0x06, 0, 0, 0, 0, 0, 0x01, 0x01, 0x01});
+    const auto [image, chin] = ChinFileNaming(temp, "model.dat");
+    EXPECT_EQ(-6, lib.facedetect(image.c_str(), 0, chin.c_str(), 0, 3));
+}
+
+// Run out of memory, the library says so (-9), whichever file it was reading, and does not call the file
+// bad. Each case runs in a fresh process of this program that cuts its address space to a little more
+// than it uses once the library is loaded; the cascade and the model are taken under new names, so that
+// they are loaded afresh under the limit. A fresh process, because the C library's heaps of a process that
+// has run threads hold address space in reserve that a limit does not count twice.
+const char kNoMemoryCase[] = "LUMORA_NO_MEMORY_CASE";
+
+TEST_F(FaceLibraryTest, DISABLED_OneCaseWithoutMemory) {
+    const char* told = std::getenv(kNoMemoryCase);
+    ASSERT_NE(told, nullptr);
+    // One heap for every thread: whatever the library asks for beyond the limit must fail.
+    mallopt(M_ARENA_MAX, 1);
+    TempFolder temp;
+    lib.setMinSize(50, 50);
+    ASSERT_EQ(0, lib.facedetect(FixtureFile("astronaut.jpg").c_str(), 0, kFaceCascade, 0, 3));
+    std::string image = FixtureFile("astronaut.jpg"), cascade = kFaceCascade;
+    long long headroomMb = 0;
+    const std::string what = told;
+    if (what == "image") {
+        cv::Mat ramp(6000, 6000, CV_8UC1);
+        for (int y = 0; y < ramp.rows; ++y) ramp.row(y).setTo(y * 255 / ramp.rows);
+        ASSERT_TRUE(cv::imwrite(temp.File("large.jpg"), ramp));
+        image = temp.File("large.jpg");
+        headroomMb = 8;  // of the 36 MB it decodes to
+    } else if (what == "cascade") {
+        std::filesystem::copy_file(kFaceCascade, temp.File("cascade.xml"));
+        cascade = temp.File("cascade.xml");
+    } else {
+        std::tie(image, cascade) = ChinFileNaming(temp, "model.dat");
+        std::filesystem::create_symlink(LUMORA_LANDMARK_MODEL, temp.File("model.dat"));
+        headroomMb = 32;  // of the model's 100 MB
+    }
+    const long long inUse = testsupport::ProcessStatusKilobytes("VmSize:") << 10;
+    ASSERT_TRUE(testsupport::LimitAddressSpace(inUse + (headroomMb << 20)));
+    EXPECT_EQ(-9, lib.facedetect(image.c_str(), 0, cascade.c_str(), 0, 3)) << what;
+}
+
+TEST_F(FaceLibraryTest, WantOfMemoryIsSaidAsSuch) {
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
+    TempFolder temp;
+    for (const char* what : {"image", "cascade", "model"}) {
+        const testsupport::ChildResult child = testsupport::RunThisProgram(
+            {"--gtest_also_run_disabled_tests",
+             "--gtest_filter=FaceLibraryTest.DISABLED_OneCaseWithoutMemory"},
+            {std::string(kNoMemoryCase) + "=" + what}, temp.File("log"), std::chrono::seconds(120));
+        EXPECT_FALSE(child.TimedOut) << what;
+        EXPECT_EQ(child.ExitCode, 0) << what << "\n" << ReadText(temp.File("log"));
     }
 }
 

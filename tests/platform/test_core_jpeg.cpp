@@ -1,16 +1,19 @@
 // JPEG encoding and decoding, and what bad files get.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <stdexcept>
 #include <vector>
 
 #include "Jpeg.h"
 #include "SysUtils.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -181,6 +184,67 @@ TEST(CoreJpeg, BadFilesThrowAndNeverEndTheProcess) {
     }
     TJPEGImage j;
     EXPECT_THROW(j.LoadFromFile("/nonexistent/photo.jpg"), EJPEG);
+}
+
+// A reading that runs out of memory is no damaged file: EOutOfMemory, whether the file's bytes or the
+// decoder's own buffers found no room. Each case runs in a child process whose address space is limited
+// to what it uses plus 96 MB; without the limit the same files are read or refused as damaged.
+TEST(CoreJpeg, NoMemoryToReadIsNoDamagedFile) {
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
+    TBitmap small;
+    Gradient(small, 8, 8);
+    const std::vector<unsigned char> bytes = Encode(small, 90);
+    // The frame header made progressive and 9000 x 9000 pixels: the decoder reserves its coefficient
+    // buffers (some 240 MB) before it reads a scan, whose parameters it then refuses.
+    std::string progressive(bytes.begin(), bytes.end());
+    for (size_t i = 0; i + 8 < progressive.size(); ++i)
+        if (progressive[i] == '\xFF' && progressive[i + 1] == '\xC0') {
+            progressive[i + 1] = '\xC2';
+            progressive[i + 5] = '\x23', progressive[i + 6] = '\x28';  // height 9000
+            progressive[i + 7] = '\x23', progressive[i + 8] = '\x28';  // width 9000
+            break;
+        }
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("lumora-jpeg-memory-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string progressiveFile = folder + "/progressive.jpg", largeFile = folder + "/large.jpg";
+    WriteFileAtomic(progressiveFile, progressive);
+    // A good picture followed by 400 MB that the file system keeps as a hole.
+    WriteFileAtomic(largeFile, std::string(bytes.begin(), bytes.end()));
+    std::filesystem::resize_file(largeFile, 400ll << 20);
+
+    enum Outcome { Read = 0, NoMemory = 1, Damaged = 2, Other = 3 };
+    const auto load = [](const std::string& file, bool limited) {
+        return testsupport::RunInChild(
+            [&] {
+                if (limited && !testsupport::LimitAddressSpace(
+                                   (testsupport::ProcessStatusKilobytes("VmSize:") << 10) + (96ll << 20)))
+                    return int(Other);
+                TBitmap picture;
+                try {
+                    LoadJpegFile(file, &picture);
+                    return int(Read);
+                } catch (const EOutOfMemory&) {
+                    return int(NoMemory);
+                } catch (const EJPEG&) {
+                    return int(Damaged);
+                } catch (...) {
+                    return int(Other);
+                }
+            },
+            std::chrono::seconds(60));
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        Outcome unlimited;
+    } cases[] = {{"the decoder's buffers", progressiveFile, Damaged}, {"the file's bytes", largeFile, Read}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(load(c.file, true).ExitCode, NoMemory);
+        EXPECT_EQ(load(c.file, false).ExitCode, c.unlimited);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // A row source that gives out half-way (by throwing, or with no row), after the encoder's output has grown

@@ -124,6 +124,30 @@ TEST(CoreWinApi, SpecialFilesAreNoLibraries) {
     SetProgramFilePathForTests("");
 }
 
+// A library that does not load says why, as the recognition needs to tell a want of memory from a
+// missing or broken library: under an address space too small for the face library, the loader's
+// failure is a want of memory.
+TEST(CoreWinApi, FailedLoadsSayWhy) {
+    const std::string dir = FreshDir("core_program_failures");
+    WriteFileAtomic(dir + "/libtext.so", "not a library\n");
+    EXPECT_EQ(LoadLibraryA((dir + "/libmissing.so").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(LoadLibraryA((dir + "/libtext.so").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
+    const testsupport::ChildResult child = testsupport::RunInChild(
+        [] {
+            const long long inUse = testsupport::ProcessStatusKilobytes("VmSize:") << 10;
+            if (inUse == 0 || !testsupport::LimitAddressSpace(inUse + (4 << 20))) return 100;
+            if (LoadLibraryA(LUMORA_PROGRAM_DIR "/libfacedetect.so") != nullptr) return 101;
+            return int(GetLastError());
+        },
+        std::chrono::seconds(30));
+    EXPECT_EQ(child.Signal, 0);
+    EXPECT_EQ(child.ExitCode, int(ERROR_NOT_ENOUGH_MEMORY));
+}
+
 TEST(CoreWinApi, MemoryCountersComeFromTheProcess) {
     HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
     ASSERT_NE(p, nullptr);

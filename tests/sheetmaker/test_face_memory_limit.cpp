@@ -1,147 +1,126 @@
-// An automatic batch given less address space than it takes at its peak, as on a machine whose memory
-// runs out: the program's own helper threads that cannot start leave their work to the window thread, and
-// the batch ends with the out-of-memory box or as a plain run ends; the process never ends by itself.
-// Each batch runs in a child process of its own under RLIMIT_AS. The child first works through one photo
-// without a limit, so that the libraries' thread pools (the toolkit's, OpenCV's) are up before the limit
-// is set: those pools end or hang the process when they cannot grow, and they are not the program's. The
-// batch is one photo: its load, recognition, face crop, composition and preview.
-
-#include <gtest/gtest.h>
+// An automatic batch of eight portraits in a process whose address space is limited from its start, as
+// the shell's `ulimit -v` limits it, with nothing warmed up. From 1.8 GB on it ends with the same files as
+// without a limit; below, it ends the same way or stops cleanly with the out-of-memory box, the window
+// not busy: never a hang, never a process that ends by itself, never a good photo logged as unreadable,
+// never the box of a face library that did not load, and every file it did write is whole and the same.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Buttons.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "MainWindowForms.h"
-#include "Messages.h"
-#include "Portraits.h"
-#include "StdCtrls.h"
-#include "SysUtils.h"
-#include "Watchdog.h"
+#include "ProgramBatchFixture.h"
+#include "Unit2.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using program_batch::BatchRun;
+using program_batch::RunBatchProcess;
 
-const char kOutOfMemoryBox[] = "Grupello\t作業用のメモリが足りません。メモリを増設して下さい。";
+const char kOutOfMemoryBox[] = "box Grupello 作業用のメモリが足りません。メモリを増設して下さい。";
 
-struct BatchEnd {
-    testsupport::ChildResult Child;
-    long long StartedKb = 0;  // the child's address space before the batch, its libraries warmed up
-    bool Busy = true;
-    int Sheets = 0;
-    std::vector<std::string> Boxes;  // title, a tab, text
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& Lines, const std::string& Line) {
+    return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+}
+
+struct Limits {
+    const char* Name;
+    std::vector<int> Megabytes;
+    bool SameFiles;  // else the same files or a clean stop
 };
 
-class BatchUnderMemoryLimit : public MainWindowForms {
+void PrintTo(const Limits& L, std::ostream* Out) { *Out << L.Name; }
+
+class BatchUnderMemoryLimit : public program_batch::ProgramBatch,
+                              public ::testing::WithParamInterface<Limits> {
   protected:
-    void PrepareFolder() override {
-        for (const char* name : {"libfacedetect.so", "haarcascade_frontalface_default.xml", "ago.xml"})
-            fs::create_symlink(std::string(LUMORA_PROGRAM_DIR) + "/" + name, Folder() + name);
-        // The batch's photo is far larger than the warm-up's, so that the batch needs memory beyond what
-        // the warm-up left mapped: the work bitmaps keep their storage between photos.
-        ForceDirectories(Folder() + "warm-up");
-        portraits::Write(LUMORA_FIXTURE_DIR, portraits::SmallSet()[0], Folder() + "warm-up/p0.jpg");
-        ForceDirectories(Folder() + "portraits");
-        portraits::Write(LUMORA_FIXTURE_DIR, {"portrait-oval-office.jpg", 6000, false, 0},
-                         Folder() + "portraits/p0.jpg");
-    }
+    std::vector<portraits::Spec> Photos() const override { return portraits::BatchSet(8); }
+};
 
-    // Drops the folder as the toolkit delivers a drop (what escapes the handler goes to the application's
-    // error box) and runs it through "自動連続処理を行う".
-    void RunFolder(const std::string& Name) {
-        for (const char* made : {"写真シート", "トリミング画像", "認識画像", "自動認識エラーログ.txt"})
-            fs::remove_all(Folder() + made);
-        TestSeams::ClearMessageBoxes();
-        Application->RunGuarded(
-            [&] { DeliverFileDrop(Form1->ScrollBox1, {Folder() + Name}, TPoint(20, 20)); });
-        Form1->CheckBox3->SetChecked(true);
-        TestSeams::MouseClick(Form1->BitBtn3, 10, 10);
-    }
+TEST_P(BatchUnderMemoryLimit, DISABLED_Batch) { RunBatch(); }
 
-    // The batch in a child, under LimitKb of address space (0: none), its photo reduced on load or kept
-    // whole as Reduce says; the child tells what it saw through a file, since all else of it ends with it.
-    BatchEnd RunBatch(long long LimitKb, bool Reduce) {
-        const std::string report = Folder() + "report.txt";
-        std::remove(report.c_str());
-        BatchEnd end;
-        end.Child = testsupport::RunInChild(
-            [&] {
-                StartForms();
-                TestSeams::InstallMessageBoxResponder(IDNO);
-                TestSeams::RecordShellOpens(true);
-                RunFolder("warm-up");
-                const long long started = testsupport::ProcessStatusKilobytes("VmSize:");
-                Form2->CheckBox16->SetChecked(Reduce);
-                if (LimitKb > 0 && !testsupport::LimitAddressSpace(LimitKb << 10)) return 2;
-                RunFolder("portraits");
-                std::ofstream out(report);
-                out << started << "\n" << Form1->State().Busy << "\n";
-                int sheets = 0;
-                if (fs::is_directory(Folder() + "写真シート"))
-                    for (const fs::directory_entry& e : fs::directory_iterator(Folder() + "写真シート"))
-                        sheets += e.is_regular_file();
-                out << sheets << "\n";
-                // One line a box: only the box's first line is kept.
-                for (const MessageBoxRecord& box : TestSeams::MessageBoxes())
-                    out << box.Caption << "\t" << box.Text.substr(0, box.Text.find('\n')) << "\n";
-                return 0;
-            },
-            std::chrono::seconds(240));
-        std::ifstream in(report);
-        std::string line;
-        if (std::getline(in, line)) end.StartedKb = std::atoll(line.c_str());
-        if (std::getline(in, line)) end.Busy = line != "0";
-        if (std::getline(in, line)) end.Sheets = std::atoi(line.c_str());
-        while (std::getline(in, line)) end.Boxes.push_back(line);
-        return end;
+TEST_P(BatchUnderMemoryLimit, EndsAsWithoutALimitOrStopsCleanly) {
+    if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
+    const std::string batch = std::string("Limits/BatchUnderMemoryLimit.DISABLED_Batch/") + GetParam().Name;
+    const BatchRun plain = RunBatchProcess(batch, {}, Folder(), "none");
+    ASSERT_FALSE(plain.Child.TimedOut) << plain.Log;
+    ASSERT_EQ(plain.Child.ExitCode, 0) << plain.Log;
+    ASSERT_EQ(plain.Report.rfind("photos 8\nbusy 0\n", 0), 0u) << plain.Report;
+    const std::vector<std::string> expected = Lines(plain.Report);
+    for (const int megabytes : GetParam().Megabytes) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB of address space");
+        const BatchRun run = RunBatchProcess(batch, {}, Folder(), std::to_string(megabytes),
+                                             static_cast<long long>(megabytes) << 20);
+        EXPECT_FALSE(run.Child.TimedOut) << "hung\n" << run.Log;
+        EXPECT_EQ(run.Child.Signal, 0) << run.Log;
+        EXPECT_EQ(run.Child.ExitCode, 0) << run.Log;
+        if (GetParam().SameFiles || run.Report == plain.Report) {
+            EXPECT_EQ(run.Report, plain.Report) << run.Log;
+            continue;
+        }
+        // Stopped: said with the out-of-memory box, the window free again, no box or log line the batch
+        // does not give without a limit, and every sheet, trimmed copy and face crop written is the one it
+        // writes without a limit (the sample list and the temporary image are those of fewer photos).
+        const std::vector<std::string> lines = Lines(run.Report);
+        ASSERT_GE(lines.size(), 2u) << run.Report << run.Log;
+        EXPECT_EQ(lines[1], "busy 0");
+        EXPECT_TRUE(Contains(lines, kOutOfMemoryBox)) << run.Report;
+        for (size_t i = 2; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const bool growing =
+                line.rfind("lumora_temp.jpg ", 0) == 0 || line.find("positive.txt ") != std::string::npos;
+            EXPECT_TRUE(growing || line == kOutOfMemoryBox || Contains(expected, line)) << line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BatchUnderMemoryLimit,
+                         ::testing::Values(Limits{"From1800MB", {2100, 1800}, true},
+                                           Limits{"Below1800MB", {1500, 1200, 900, 600}, false},
+                                           Limits{"FarBelow", {450, 320, 240}, false}),
+                         [](const ::testing::TestParamInfo<Limits>& info) { return info.param.Name; });
+
+// A photo that there is no memory to load is no bad photo: the out-of-memory box says why the batch stops,
+// nothing is logged, and it stays the next photo of the batch. Large photos are loaded whole for this.
+class PhotoWithoutMemory : public program_batch::ProgramBatch {
+  protected:
+    std::vector<portraits::Spec> Photos() const override {
+        return {
+            {"portrait-oval-office.jpg", 3000}, {"portrait-oval-office.jpg", 9800}, {"astronaut.jpg", 3000}};
     }
 };
 
-TEST_F(BatchUnderMemoryLimit, EndsWithTheBoxOrAsAPlainRunNeverByEndingTheProcess) {
+TEST_F(PhotoWithoutMemory, DISABLED_Batch) {
+    RunBatch([] {
+        Form2->CheckBox16->SetChecked(false);
+        // Room for the first photo and the face library, not for the 9800-pixel one (230 MB decoded).
+        const long long inUse = testsupport::ProcessStatusKilobytes("VmSize:") << 10;
+        ASSERT_TRUE(testsupport::LimitAddressSpace(inUse + (350LL << 20)));
+    });
+}
+
+TEST_F(PhotoWithoutMemory, IsNeitherLoggedNorPassedOver) {
     if (LUMORA_TEST_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under a sanitizer";
-    // What the batch may show under a limit: what it shows without one, the out-of-memory box, and the
-    // application's error box for a want of memory that no step catches (the platform's texts).
-    std::vector<std::string> allowed;
-    long long startedKb = 0;
-    for (const bool reduce : {true, false}) {
-        const BatchEnd plain = RunBatch(0, reduce);
-        ASSERT_EQ(plain.Child.ExitCode, 0);
-        ASSERT_EQ(plain.Sheets, 1);
-        allowed.insert(allowed.end(), plain.Boxes.begin(), plain.Boxes.end());
-        startedKb = plain.StartedKb;
-    }
-    // A folder whose only photo cannot be opened for want of memory is passed over as one that does not
-    // open, and said so.
-    for (const char* box : {kOutOfMemoryBox, "\tOut of system resources", "\tOut of memory",
-                            "Pelmora\tこのフォルダ内の画像は読み込めませんでした。"})
-        allowed.push_back(box);
-    // Limits from the address space in use when the batch starts (what the warm-up left mapped and the
-    // batch reuses) down to far below it, where the photo cannot even be loaded. Reduced as it is read,
-    // the photo may fit in what the helper threads' heaps hold in reserve; kept whole it cannot.
-    bool cut = false;
-    for (const bool reduce : {true, false})
-        for (const long long belowMb : {0LL, 50LL, 100LL, 400LL}) {
-            SCOPED_TRACE(std::to_string(belowMb) + " MB below the address space in use" +
-                         (reduce ? "" : ", photo kept whole"));
-            const BatchEnd end = RunBatch(startedKb - belowMb * 1024LL, reduce);
-            EXPECT_FALSE(end.Child.TimedOut);
-            EXPECT_EQ(end.Child.Signal, 0);
-            EXPECT_EQ(end.Child.ExitCode, 0);
-            EXPECT_FALSE(end.Busy);
-            for (const std::string& box : end.Boxes)
-                EXPECT_NE(std::find(allowed.begin(), allowed.end(), box), allowed.end()) << box;
-            cut = cut || end.Sheets == 0;
-        }
-    // The limits did bite.
-    EXPECT_TRUE(cut);
+    const BatchRun run = RunBatchProcess("PhotoWithoutMemory.DISABLED_Batch", {}, Folder(), "limited");
+    ASSERT_FALSE(run.Child.TimedOut) << "hung\n" << run.Log;
+    ASSERT_EQ(run.Child.ExitCode, 0) << run.Log;
+    const std::vector<std::string> lines = Lines(run.Report);
+    ASSERT_GE(lines.size(), 2u) << run.Report;
+    // The first photo composed, the second still the next one.
+    EXPECT_EQ(lines[0], "photos 0");
+    EXPECT_EQ(lines[1], "busy 0");
+    EXPECT_TRUE(Contains(lines, kOutOfMemoryBox)) << run.Report;
+    EXPECT_NE(run.Report.find("写真シート/p0.jpg "), std::string::npos) << run.Report;
+    EXPECT_EQ(run.Report.find("写真シート/p1.jpg "), std::string::npos) << run.Report;
+    EXPECT_EQ(run.Report.find("画像読込エラー"), std::string::npos) << run.Report;
+    EXPECT_EQ(run.Report.find("読み込めませんでした"), std::string::npos) << run.Report;
 }
 
 }  // namespace

@@ -224,6 +224,28 @@ TEST_F(Recognition, AnErrorRaisedByTheSearchIsToldAsWhatItIs) {
     }
 }
 
+// A search that runs out of memory is told as such, as a raised std::bad_alloc is, whichever pass it
+// was: the chin's status is otherwise not looked at, and a frame fitted without the chin would be another
+// frame. Nothing is logged, and the photo is not turned to be searched again.
+TEST_F(Recognition, ASearchOutOfMemoryIsToldAsSuchAndNotTriedAgain) {
+    Open(Fixture("portrait-oval-office.jpg"));
+    Form2->CheckBox15->SetChecked(true);
+    for (const char* library : {"memoryless_facedetect_all.so", "memoryless_facedetect_chin.so"}) {
+        SCOPED_TRACE(library);
+        std::filesystem::remove(Folder() + "libfacedetect.so");
+        std::filesystem::create_symlink(std::string(LUMORA_TEST_DIR) + "/" + library,
+                                        Folder() + "libfacedetect.so");
+        TestSeams::ClearMessageBoxes();
+        EXPECT_EQ(0, Form1->DetectFaceWithRetry(Form1));
+        EXPECT_EQ(0, Form1->State().RotationTenths);
+        ASSERT_EQ(1u, TestSeams::MessageBoxes().size());
+        EXPECT_EQ("作業用のメモリが足りません。メモリを増設して下さい。", TestSeams::MessageBoxes()[0].Text);
+        EXPECT_EQ("Grupello", TestSeams::MessageBoxes()[0].Caption);
+        EXPECT_FALSE(FileExists(Folder() + "自動認識エラーログ.txt"));
+        ExpectFrameRestored();
+    }
+}
+
 TEST_F(Recognition, TemporaryFileThatCannotBeWritten) {
     Open(Fixture("portrait-oval-office.jpg"));
     std::filesystem::create_directories(Folder() + "lumora_temp.jpg/inside");

@@ -174,6 +174,37 @@ TEST_F(SheetSaving, ANumberedSheetNeverReplacesOneWrittenMeanwhile) {
     EXPECT_EQ(TemporaryFiles(out), 0);
 }
 
+// A want of memory while a file is encoded or written is told as such, not as a failed write; the file is
+// not written, and nothing of it is left.
+TEST_F(SheetSaving, AWantOfMemoryWhileWritingIsToldAsSuch) {
+    const struct {
+        const char* what;
+        bool trimmed;
+        int perPerson, presses;
+    } cases[] = {{"trimmed copy", true, 1, 1},
+                 {"sheet named after the photo", false, 1, 1},
+                 {"numbered sheet", false, 2, 2}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form2->CheckBox10->SetChecked(c.trimmed);
+        PhotosPerPerson(c.perPerson);
+        const std::string batch = MakeFolder("batch" + std::to_string(row));
+        for (int i = 0; i < c.presses; ++i) Photo(batch + "p" + std::to_string(i) + ".jpg", kPersons[i]);
+        const std::string out = MakeFolder("out" + std::to_string(row++));
+        Form1->Edit3->SetText(out);
+        Drop({batch});
+        TestSeams::ClearMessageBoxes();
+        CoreSeams::SetBeforeNaming([](const std::string&) { throw std::bad_alloc(); });
+        for (int i = 0; i < c.presses; ++i) Press();
+        CoreSeams::SetBeforeNaming(nullptr);
+        EXPECT_GE(Count("作業用のメモリが足りません。メモリを増設して下さい。"), 1);
+        for (const std::string& text : BoxTexts())
+            EXPECT_EQ(text.find("保存に失敗"), std::string::npos) << text;
+        EXPECT_EQ(TemporaryFiles(out), 0);
+    }
+}
+
 TEST_F(SheetSaving, APartialLastSheetThatFailsIsSavedOnceLater) {
     Form2->CheckBox10->SetChecked(false);  // a trimmed copy would fail first, in the same folder
     const struct {

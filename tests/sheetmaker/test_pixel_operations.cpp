@@ -12,6 +12,7 @@
 #include "Jpeg.h"
 #include "MainWindowForms.h"
 #include "TestSeams.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -53,6 +54,23 @@ TEST_F(PixelOperations, ReductionInPlaceEqualsTwoBitmaps) {
     // The reduction reads the bitmap's rows: what the pixel buffer held stays for its packer.
     EXPECT_EQ(Form1->State().PixelBuffer.At(299, 199), 0u);
     EXPECT_EQ(Form1->State().ShrinkBuffer.At(149, 0), 0u);
+}
+
+// Each buffer reserves 384 MB of address space, which a limited address space counts whether or not a
+// page of it is touched: a window that only reduces pictures takes none, and packing takes one buffer.
+TEST_F(PixelOperations, BuffersTakeAddressSpaceOnlyWhenAPictureIsPacked) {
+    constexpr long long kBufferKb = 384160000LL / 1024;
+    const long long before = testsupport::ProcessStatusKilobytes("VmSize:");
+    StartForms(false);
+    auto source = RandomBitmap(300, 200, 9);
+    ASSERT_EQ(Form1->HighQualityShrink(source.get(), source.get(), 150, 100), 0);
+    const long long started = testsupport::ProcessStatusKilobytes("VmSize:");
+    EXPECT_LT(started - before, kBufferKb);
+    Form1->BitmapToPixelBuffer(source.get());
+    const long long packed = testsupport::ProcessStatusKilobytes("VmSize:");
+    EXPECT_GE(packed - started, kBufferKb);
+    EXPECT_LT(packed - started, 2 * kBufferKb);
+    EXPECT_EQ(Form1->State().PixelBuffer.At(149, 99), PixelOf(source.get(), 149, 99));
 }
 
 TEST_F(PixelOperations, EqualSizesDrawTheSourceAtTheOrigin) {

@@ -35,11 +35,20 @@ inline long long ProcessStatusKilobytes(const std::string& Key) {
 }
 
 // Limits this process's address space (RLIMIT_AS) to Bytes: what it maps beyond fails as on a machine
-// out of memory, thread stacks included. For child processes only.
+// out of memory, thread stacks included. For child processes only. Only the soft limit, as `ulimit -Sv`
+// sets it, so that the test can lift it again to report what it saw.
 inline bool LimitAddressSpace(long long Bytes) {
     struct rlimit rl;
-    rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(Bytes);
+    if (getrlimit(RLIMIT_AS, &rl) != 0) return false;
+    rl.rlim_cur = static_cast<rlim_t>(Bytes);
     return setrlimit(RLIMIT_AS, &rl) == 0;
+}
+
+inline void LiftAddressSpaceLimit() {
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_AS, &rl) != 0) return;
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_AS, &rl);
 }
 
 // Aborts the whole test program when the scope is not left within the time given; the message names
