@@ -441,12 +441,9 @@ int TForm1::DetectFace(TObject* Sender) {
         try {
             CutPiece(*FState.WorkBitmap, *FState.SquarePhotoBitmap, F.L, F.T, F.R - F.L, F.B - F.T);
             const std::vector<unsigned char> faceJpeg = PhotoFileBytes(*FState.WorkBitmap);
-            try {
-                WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
-                written = true;
-            } catch (const std::exception&) {  // said after the wait
-            }
-        } catch (...) {
+            WriteFileAtomic(target, faceJpeg.data(), faceJpeg.size());
+            written = true;
+        } catch (...) {  // said after the wait
             failure = std::current_exception();
         }
         SleepRest(sampleWaitStart, kFaceSampleWaitMs);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "Buttons.h"
+#include "CoreSeams.h"
 #include "FaceWindowFixture.h"
 #include "StdCtrls.h"
 #include "TResizeCtrl.h"
@@ -319,6 +320,21 @@ TEST_F(Recognition, FaceSamplesUnderTheSaveFolder) {
     EXPECT_TRUE(FileExists(save + "認識画像/a%d.jpg"));
     EXPECT_FALSE(FindColour(static_cast<TColor>(0xFF0404)).Found);
     EXPECT_FALSE(FindColour(static_cast<TColor>(0x66CCFF)).Found);
+}
+
+// A face crop there is no memory to write is no failed write: the out-of-memory box, nothing logged.
+TEST_F(Recognition, AFaceCropWithoutMemoryToWriteIsToldAsSuch) {
+    Form1->Edit3->SetText(Folder() + "出力/");
+    Open(Fixture("portrait-oval-office.jpg"));
+    TestSeams::ClearMessageBoxes();
+    CoreSeams::SetBeforeNaming([](const std::string& Name) {
+        if (Name.find("認識画像") != std::string::npos) throw std::bad_alloc();
+    });
+    EXPECT_NE(0, Form1->DetectFace(Form1));
+    CoreSeams::SetBeforeNaming(nullptr);
+    EXPECT_THAT(BoxTexts(), ElementsAre("作業用のメモリが足りません。メモリを増設して下さい。"));
+    EXPECT_FALSE(FileExists(Folder() + "自動認識エラーログ.txt"));
+    EXPECT_FALSE(FileExists(Folder() + "出力/認識画像/portrait-oval-office.jpg"));
 }
 
 TEST_F(Recognition, NoDiagnosticBoxesWhenTurnedOff) {
